@@ -8,6 +8,7 @@ packages="
     qt6-base-dev qt6-qpa-plugins
     xvfb xauth openbox xdotool x11-utils
     dbus dbus-x11 at-spi2-core python3 python3-pyatspi
+    desktop-file-utils appstream dpkg-dev file
     fonts-dejavu-core
 "
 
