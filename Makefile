@@ -2,9 +2,11 @@
 # missing, configures and builds first.
 
 BUILD_DIR ?= build
+SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+GENERATOR = $$(command -v ninja >/dev/null 2>&1 && echo -G Ninja)
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test test-sanitize fuzz install package clean
 
 all: build
 
@@ -12,7 +14,7 @@ deps:
 	@sh tools/install-deps.sh
 
 $(BUILD_DIR)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD_DIR) $$(command -v ninja >/dev/null 2>&1 && echo -G Ninja)
+	cmake -S . -B $(BUILD_DIR) $(GENERATOR)
 
 configure: deps $(BUILD_DIR)/CMakeCache.txt
 
@@ -25,5 +27,20 @@ run: build
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure --timeout 600 --parallel $(JOBS)
 
+# The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DSTUNDENWANDLER_SANITIZE=ON
+	cmake --build $(SANITIZE_DIR) --parallel $(JOBS)
+	cd $(SANITIZE_DIR) && ctest --output-on-failure --timeout 900 --parallel $(JOBS)
+
+fuzz: deps
+	sh tools/run-fuzzers.sh
+
+install: build
+	cmake --install $(BUILD_DIR)
+
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
