@@ -1,0 +1,10 @@
+#pragma once
+
+// The time arithmetic of Stundenwandler: number text rules, the row
+// conversions between clock and industrial time, and the column totals.
+// Standard C++ only.
+
+#include "timecalc/conversions.h"
+#include "timecalc/numberrules.h"
+#include "timecalc/textops.h"
+#include "timecalc/totals.h"
