@@ -1,0 +1,79 @@
+"""unittest glue: one desktop per test run, a fresh program per test."""
+
+import importlib.util
+import os
+import shutil
+import signal
+import sys
+import unittest
+
+import harness
+
+TOOLS = ("Xvfb", "xauth", "openbox", "dbus-daemon", "xdotool", "xprop",
+         "xwininfo")
+
+CLOCK = [f"Uhrzeit {n}" for n in range(1, 11)]
+INDUSTRIAL = [f"Industriezeit {n}" for n in range(1, 11)]
+TOTALS = ["Summe Uhrzeit", "Summe Industriezeit"]
+ALL_FIELDS = CLOCK + INDUSTRIAL + TOTALS
+
+
+def empty_window():
+    """What every field shows when the window opens."""
+    shown = {name: "+__:__" for name in CLOCK}
+    shown.update({name: "+__.__" for name in INDUSTRIAL})
+    shown.update({name: "" for name in TOTALS})
+    return shown
+
+
+class ProgramTestCase(unittest.TestCase):
+    desktop = None
+    executable = None
+
+    def start_program(self):
+        program = harness.Program(self.desktop, self.executable)
+        self.addCleanup(self._stop, program)
+        program.start()
+        return program
+
+    @staticmethod
+    def _stop(program):
+        output = program.output().strip() if program.process else ""
+        program.stop()
+        if output:
+            print(f"\n--- program output ---\n{output}", file=sys.stderr)
+
+    def wait_for_texts(self, program, expected, what):
+        """Waits until the named fields show exactly the expected texts."""
+        names = list(expected)
+        harness.wait_until(lambda: program.texts(names) == expected, what)
+
+    def wait_for_focus(self, program, name):
+        harness.wait_until(lambda: program.has_focus(name),
+                           f"the focus on {name!r}")
+
+
+def _check_tools():
+    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
+    if importlib.util.find_spec("pyatspi") is None:
+        missing.append("pyatspi (python3-pyatspi, run with /usr/bin/python3)")
+    if missing:
+        raise harness.HarnessError(
+            "missing for the end-to-end tests: " + ", ".join(missing) +
+            " (tools/install-deps.sh installs them)")
+
+
+def main():
+    """Runs the test cases of the calling module against argv[1]."""
+    if len(sys.argv) < 2 or not os.access(sys.argv[1], os.X_OK):
+        sys.exit(f"usage: {sys.argv[0]} PATH-TO-STUNDENWANDLER [unittest args]")
+    ProgramTestCase.executable = os.path.abspath(sys.argv[1])
+    _check_tools()
+    # A time-out of the test runner ends this process with SIGTERM; leave
+    # through the normal path so that the desktop is torn down.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
+    with harness.Desktop() as desktop:
+        ProgramTestCase.desktop = desktop
+        result = unittest.main(argv=[sys.argv[0]] + sys.argv[2:], exit=False,
+                               verbosity=2).result
+    sys.exit(0 if result.wasSuccessful() else 1)

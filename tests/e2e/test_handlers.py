@@ -1,0 +1,100 @@
+"""Rows, totals, the clear button and the stay-on-top menu under real X input."""
+
+from programcase import ALL_FIELDS, TOTALS, ProgramTestCase, empty_window, main
+
+import harness
+
+ABOVE = "_NET_WM_STATE_ABOVE"
+
+# A point of the window's background, left of "Löschen", below the group box.
+BACKGROUND = (10, 380)
+
+# (field clicked, keys typed, what the row shows, both totals after it).
+# Totals by hand: 8:30 - 9:45 = -1:15 (-1.25 h); + 1:30 = 0:15 (0.25 h);
+# + 8:50 = 9:05 (9.083 h).
+ROWS = [
+    ("Uhrzeit 1", ["0", "8", "3", "0"], ("+08:30", "+08.50"), ("08:30", "08:50")),
+    ("Uhrzeit 2", ["minus", "0", "9", "4", "5"], ("-09:45", "-09.75"),
+     ("-01:15", "-01:25")),
+    ("Industriezeit 3", ["0", "1", "5", "0"], ("+01:30", "+01.50"),
+     ("00:15", "00:25")),
+    # The 7 lands on the tens of the minutes and is discarded there.
+    ("Uhrzeit 4", ["0", "8", "7", "5", "0"], ("+08:50", "+08.83"),
+     ("09:05", "09:08")),
+]
+
+
+def row_texts(row, clock, industrial):
+    return {f"Uhrzeit {row}": clock, f"Industriezeit {row}": industrial}
+
+
+class Handlers(ProgramTestCase):
+    def type_rows(self, program, rows):
+        """Types the rows one after the other and checks each on the way."""
+        shown = empty_window()
+        for row, (field, keys, (clock, industrial), totals) in enumerate(
+                rows, start=1):
+            program.click(field)
+            self.wait_for_focus(program, field)
+            program.desktop.key(*keys)
+            shown.update(row_texts(row, clock, industrial))
+            shown.update(zip(TOTALS, totals))
+            self.wait_for_texts(program, shown,
+                                f"row {row} typed as {' '.join(keys)}")
+        return shown
+
+    def test_signed_rows_convert_and_add_up(self):
+        program = self.start_program()
+        shown = self.type_rows(program, ROWS)
+        self.assertEqual(program.texts(ALL_FIELDS), shown)
+
+    def test_menu_item_toggles_stay_on_top_in_place(self):
+        program = self.start_program()
+        shown = self.type_rows(program, ROWS[:2])
+        focused = "Uhrzeit 2"
+        geometry = program.desktop.geometry(program.wid)
+        self.assertNotIn(ABOVE, program.desktop.net_wm_state(program.wid))
+
+        for on_top in (True, False):
+            with self.subTest(on_top=on_top):
+                menu = program.open_context_menu(*BACKGROUND)
+                # The menu has one item: click its middle.
+                _, _, width, height = program.desktop.geometry(menu)
+                program.click_window(width // 2, height // 2, wid=menu)
+                harness.wait_until(
+                    lambda: (ABOVE in program.desktop.net_wm_state(
+                        program.wid)) == on_top,
+                    f"{ABOVE} {'set' if on_top else 'cleared'}")
+                self.assertEqual(program.visible_windows(), {program.wid},
+                                 "the window was replaced or the menu stayed")
+                self.assertEqual(program.desktop.geometry(program.wid),
+                                 geometry)
+                self.assertEqual(program.texts(ALL_FIELDS), shown)
+                self.assertTrue(program.has_focus(focused))
+
+    def test_alt_l_with_a_field_focused_leaves_its_row_converted(self):
+        program = self.start_program()
+        self.type_rows(program, ROWS[:2])
+        program.desktop.key("alt+l")
+        # The release of the keys converts the focused, now empty row 2.
+        expected = empty_window()
+        expected.update(row_texts(2, "+__:__", "+00.00"))
+        expected.update({"Summe Uhrzeit": "00:00",
+                         "Summe Industriezeit": "00:00"})
+        self.wait_for_texts(program, expected, "Alt+L to clear the window")
+        self.assertTrue(program.has_focus("Uhrzeit 2"))
+
+    def test_alt_l_with_a_button_focused_empties_the_totals(self):
+        program = self.start_program()
+        self.type_rows(program, ROWS[:1])
+        program.desktop.key("shift+Tab")
+        self.wait_for_focus(program, "Beenden")
+        program.desktop.key("alt+l")
+        self.wait_for_texts(program, empty_window(),
+                            "Alt+L to clear the window")
+        self.assertTrue(program.has_focus("Beenden"))
+        self.assertTrue(program.running())
+
+
+if __name__ == "__main__":
+    main()

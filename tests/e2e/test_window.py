@@ -1,0 +1,69 @@
+"""The window under real X input: start, typing, the entry check, closing."""
+
+from programcase import CLOCK, ProgramTestCase, empty_window, main
+
+import harness
+
+ERROR_TEXT = ("Ungültiger Eingabewert. Mit der Taste ESC machen Sie die "
+              "Änderungen rückgängig.")
+
+
+class StartAndClose(ProgramTestCase):
+    def test_opens_with_empty_fields_and_loeschen_focused(self):
+        program = self.start_program()
+        self.wait_for_focus(program, "Löschen")
+        self.assertFalse(program.has_focus("Beenden"))
+        self.assertEqual(program.texts(empty_window()), empty_window())
+
+    def test_typed_digits_show_in_the_clicked_field(self):
+        program = self.start_program()
+        program.click("Uhrzeit 1")
+        self.wait_for_focus(program, "Uhrzeit 1")
+        program.desktop.key("0", "8", "3", "0")
+        self.wait_for_texts(program, {"Uhrzeit 1": "+08:30"},
+                            "the typed digits in Uhrzeit 1")
+        self.assertEqual(program.texts(CLOCK[1:]),
+                         {name: "+__:__" for name in CLOCK[1:]})
+
+    def test_escape_closes_with_exit_code_0(self):
+        program = self.start_program()
+        self.wait_for_focus(program, "Löschen")
+        program.desktop.key("Escape")
+        self.assertEqual(program.wait_exit(), 0)
+
+    def test_incomplete_field_keeps_the_focus_and_shows_the_error(self):
+        program = self.start_program()
+        program.click("Uhrzeit 1")
+        self.wait_for_focus(program, "Uhrzeit 1")
+        # Three digits: the caret ends on the last minute digit, where
+        # Escape is not swallowed by the minute rule.
+        program.desktop.key("0", "8", "3")
+        self.wait_for_texts(program, {"Uhrzeit 1": "+08:3_"},
+                            "the incomplete entry")
+
+        program.click("Beenden")
+        box = harness.wait_until(program.error_box, "the error box")
+        self.assertEqual(box.name, "Stundenwandler")
+        self.assertIsNotNone(
+            program.find_in(box, lambda node: node.name == ERROR_TEXT),
+            f"the error box does not say {ERROR_TEXT!r}")
+        self.assertTrue(program.running())
+
+        program.desktop.key("Return")
+        harness.wait_until(lambda: program.error_box() is None,
+                           "the error box to close")
+        self.wait_for_focus(program, "Uhrzeit 1")
+        self.assertEqual(program.text("Uhrzeit 1"), "+08:3_")
+        self.assertTrue(program.running())
+
+        # The first Escape undoes the modified field, the second closes.
+        program.desktop.key("Escape")
+        self.wait_for_texts(program, {"Uhrzeit 1": "+__:__"},
+                            "Escape to undo the entry")
+        self.assertTrue(program.running())
+        program.desktop.key("Escape")
+        self.assertEqual(program.wait_exit(), 0)
+
+
+if __name__ == "__main__":
+    main()
