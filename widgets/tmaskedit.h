@@ -1,9 +1,14 @@
 #pragma once
 
+#include "widgets/timecells.h"
+
 #include <QLineEdit>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
+
+class QWindow;
 
 // A one-line field with a six-cell time mask: sign, two hour digits,
 // separator, two minute (or hundredth) digits, e.g. "+08:30" or "-08.50".
@@ -62,4 +67,65 @@ signals:
     void beeped();
     // The entry error; the window shows it in its error dialog.
     void entryError(TMaskEdit *sender, const QString &message);
+    // An exception escaped the key-press handler or a slot connected to one
+    // of the signals above; it was caught inside the field's event handling.
+    void handlerFailed(TMaskEdit *sender, const QString &message);
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    template <typename Action>
+    void guarded(Action &&action);
+    void reportFailure(const QString &message);
+
+    void handleKeyPress(QKeyEvent *event);
+    bool takesEscape(const QKeyEvent *event) const;
+    void handleShortcutOverride(QKeyEvent *event);
+    void moveByWord(bool forward, bool extend);
+    void typeText(QStringView text);
+    // Hands one character to the key-press handler and applies what is left.
+    void deliver(QChar key);
+    void applyCharacter(QChar key);
+
+    void copyToClipboard();
+    void cutToClipboard();
+    void pasteFromClipboard();
+    void deleteSelection();
+    void selectAllCells();
+    void undoChanges();
+
+    void beep();
+    // Shows the cells and, with the focus, the selection in the line edit.
+    void showCells();
+    int cellAt(const QPoint &pos);
+    QWidget *clickFocusTarget(const QPoint &windowPos) const;
+    void watchWindow(bool watch);
+    static QChar localeTimeSeparator();
+
+    TimeCells m_cells;
+    KeyPressHandler m_onKeyPress;
+    QPointer<QWindow> m_watchedWindow;
+    bool m_updatingText = false;
+    bool m_failedCheck = false;
+    bool m_escapeHeld = false;
+    bool m_wordMovePending = false;
+    bool m_mouseSelecting = false;
+    int m_pressCell = 0;
 };

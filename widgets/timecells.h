@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringView>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+// The six cells of a time field and its editing rules, without any widget:
+// sign, two hour digits, separator, two minute (or hundredth) digits. Cells
+// 0 and 3 are literals taken from the mask; the four digit cells hold a digit,
+// the blank "_" or a space. The selection is kept as anchor and cursor
+// positions between cells (0 to 6), as in a line edit; the caret position is
+// the start of the selection.
+class TimeCells
+{
+public:
+    enum { CellCount = 6, EndPos = 6, SignCell = 0, SeparatorCell = 3, NoCell = -1 };
+
+    static constexpr QChar Blank = u'_';
+    // A clock mask writes ":" for the user's time separator.
+    static constexpr QChar ClockSeparator = u':';
+
+    // What became of a typed character.
+    enum class TypeResult { Applied, Refused, Ignored };
+
+    TimeCells();
+
+    // Accepts the time field masks "!S90X00;0;_" with S "+" or "-", X ":" or
+    // "." and any of the digit cells "9" (optional) or "0" (required). Returns
+    // false for any other text and for the current mask; then nothing changes.
+    bool setMask(const QString &mask);
+    QString mask() const { return m_maskText; }
+    static bool isValidMask(const QString &mask);
+
+    void setTimeSeparator(QChar separator);
+    QChar timeSeparator() const { return m_timeSeparator; }
+
+    QString display() const;
+    QString fieldText() const;
+    // The assignment: returns false when the display stays the same, in which
+    // case nothing at all changed.
+    bool setFieldText(QStringView text);
+
+    static bool isDigitCell(int cell);
+    static bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+    QChar cellChar(int cell) const;
+
+    // Selection.
+    int anchor() const { return m_anchor; }
+    int cursor() const { return m_cursor; }
+    int selectionStart() const { return std::min(m_anchor, m_cursor); }
+    int selectionLength() const { return std::abs(m_cursor - m_anchor); }
+    int caretPos() const { return selectionStart(); }
+    void select(int anchor, int cursor);
+    void setSelection(int start, int length);
+    // The caret as one selected cell, or the end position with nothing selected.
+    void placeCaret(int pos);
+    void selectAll() { select(0, EndPos); }
+
+    bool isModified() const { return m_modified; }
+    QString restoreText() const;
+    void takeRestoreText() { m_restore = m_cells; }
+
+    // Typing one character that is not a control character.
+    TypeResult type(QChar c);
+
+    // Editing keys.
+    void moveLeft();
+    void moveRight();
+    void moveHome() { select(SignCell, SignCell + 1); }
+    void moveEnd() { placeCaret(EndPos); }
+    void extendLeft();
+    void extendRight();
+    void extendHome();
+    void extendEnd();
+    void deleteKey();
+    void backspace();
+
+    // Clipboard.
+    QString selectedText() const;
+    // Blanks the selected digit cells as Delete does and returns what was
+    // selected.
+    QString cut();
+    void paste(QStringView text);
+
+    // Escape: back to the restore text, no longer modified.
+    void revert();
+
+    // The first required digit cell that is blank or a space, or NoCell.
+    int firstIncompleteCell() const;
+
+private:
+    QChar literalAt(int cell) const;
+    int nextDigitCell(int after) const;
+    int previousDigitCell(int before) const;
+    int firstDigitCellFrom(int cell) const;
+    void setCell(int cell, QChar c);
+    // Blanks the digit cells of the selection; a cell that changes makes
+    // the field modified.
+    void blankSelectedDigits();
+    void layFieldText(QStringView text);
+
+    QString m_maskText;
+    QChar m_sign = u'+';
+    bool m_clockMask = true;
+    std::array<bool, CellCount> m_required{};
+
+    QChar m_timeSeparator = ClockSeparator;
+    // Digit cells hold their content; literal cells are left unused here and
+    // shown from the mask.
+    std::array<QChar, CellCount> m_cells{};
+    std::array<QChar, CellCount> m_restore{};
+    int m_anchor = 1;
+    int m_cursor = 2;
+    bool m_modified = false;
+};

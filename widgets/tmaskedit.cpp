@@ -1,0 +1,711 @@
+#include "widgets/tmaskedit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QWindow>
+
+#include <exception>
+
+namespace {
+
+enum ControlChar : char16_t {
+    CtrlC = 3,
+    BackspaceChar = 8,
+    EnterChar = 13,
+    CtrlV = 22,
+    CtrlX = 24,
+    EscapeChar = 27,
+};
+
+constexpr Qt::KeyboardModifiers ignoredModifiers = Qt::KeypadModifier | Qt::GroupSwitchModifier;
+
+bool isLeavingReason(Qt::FocusReason reason)
+{
+    // The error box, another application's window or a menu take the focus
+    // only for a while: the field is not left.
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+} // namespace
+
+const QString TMaskEdit::entryErrorMessage =
+    QStringLiteral("Ungültiger Eingabewert. Mit der Taste ESC machen Sie die Änderungen rückgängig.");
+
+TMaskEdit::TMaskEdit(QWidget *parent)
+    : QLineEdit(parent)
+{
+    setMaxLength(CellCount);
+    setDragEnabled(false);
+    setAcceptDrops(false);
+    m_cells.setTimeSeparator(localeTimeSeparator());
+    showCells();
+    // Nothing but this class may change the text; whatever reaches
+    // QLineEdit's own editing (accessibility, its public slots) is undone.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!m_updatingText)
+            showCells();
+    });
+}
+
+TMaskEdit::~TMaskEdit() = default;
+
+QString TMaskEdit::fieldText() const
+{
+    return m_cells.fieldText();
+}
+
+void TMaskEdit::setFieldText(const QString &text)
+{
+    if (!m_cells.setFieldText(text))
+        return;
+    if (hasFocus())
+        m_cells.placeCaret(1);
+    showCells();
+}
+
+QString TMaskEdit::editMask() const
+{
+    return m_cells.mask();
+}
+
+void TMaskEdit::setEditMask(const QString &mask)
+{
+    if (mask != m_cells.mask() && !TimeCells::isValidMask(mask)) {
+        qWarning("TMaskEdit: '%s' is no time field mask; kept '%s'", qUtf8Printable(mask),
+                 qUtf8Printable(m_cells.mask()));
+        return;
+    }
+    const int caret = m_cells.caretPos();
+    if (!m_cells.setMask(mask))
+        return;
+    if (hasFocus())
+        m_cells.placeCaret(caret);
+    showCells();
+}
+
+QString TMaskEdit::displayText() const
+{
+    return m_cells.display();
+}
+
+int TMaskEdit::caretPos() const
+{
+    return m_cells.caretPos();
+}
+
+void TMaskEdit::setSelection(int start, int length)
+{
+    m_cells.setSelection(start, length);
+    showCells();
+}
+
+bool TMaskEdit::isModified() const
+{
+    return m_cells.isModified();
+}
+
+void TMaskEdit::setOnKeyPress(KeyPressHandler handler)
+{
+    m_onKeyPress = std::move(handler);
+}
+
+bool TMaskEdit::validateEdit()
+{
+    if (!m_cells.isModified())
+        return true;
+    const int cell = m_cells.firstIncompleteCell();
+    if (cell == TimeCells::NoCell)
+        return true;
+    m_cells.placeCaret(cell);
+    showCells();
+    m_failedCheck = true;
+    beep();
+    emit entryError(this, entryErrorMessage);
+    return false;
+}
+
+template <typename Action>
+void TMaskEdit::guarded(Action &&action)
+{
+    // Qt's event dispatch must not see an exception from a handler.
+    try {
+        action();
+    } catch (const std::exception &error) {
+        reportFailure(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        reportFailure(QStringLiteral("Unbekannter Fehler"));
+    }
+}
+
+void TMaskEdit::reportFailure(const QString &message)
+{
+    try {
+        emit handlerFailed(this, message);
+    } catch (...) {
+        qWarning("TMaskEdit: exception while reporting a failed handler");
+    }
+}
+
+void TMaskEdit::beep()
+{
+    QApplication::beep();
+    emit beeped();
+}
+
+void TMaskEdit::showCells()
+{
+    const QString shown = m_cells.display();
+    if (QLineEdit::text() != shown) {
+        const QScopedValueRollback guard(m_updatingText, true);
+        QLineEdit::setText(shown);
+    }
+    if (!hasFocus())
+        return;
+    const int anchor = m_cells.anchor();
+    const int cursor = m_cells.cursor();
+    if (anchor == cursor)
+        QLineEdit::setCursorPosition(cursor);
+    else
+        QLineEdit::setSelection(anchor, cursor - anchor);
+}
+
+QChar TMaskEdit::localeTimeSeparator()
+{
+    // Qt has no getter for the time separator: take the first character of
+    // the short time format that is neither a field letter nor a quote.
+    const QString format = QLocale().timeFormat(QLocale::ShortFormat);
+    for (const QChar c : format) {
+        if (!c.isLetterOrNumber() && c != u'\'')
+            return c;
+    }
+    return TimeCells::ClockSeparator;
+}
+
+// --- Keyboard ---------------------------------------------------------------
+
+bool TMaskEdit::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        handleShortcutOverride(static_cast<QKeyEvent *>(event));
+        return true;
+    }
+    return QLineEdit::event(event);
+}
+
+bool TMaskEdit::takesEscape(const QKeyEvent *event) const
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~ignoredModifiers;
+    if (event->key() != Qt::Key_Escape || mods != Qt::NoModifier)
+        return false;
+    // While an Escape that the field took is held down, its repeats stay
+    // here too, so that they do not press the window's cancel button.
+    return m_cells.isModified() || (event->isAutoRepeat() && m_escapeHeld);
+}
+
+void TMaskEdit::handleShortcutOverride(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~ignoredModifiers;
+    bool own = false;
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        own = takesEscape(event);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+    case Qt::Key_Insert:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        own = !(mods & (Qt::AltModifier | Qt::MetaModifier));
+        break;
+    case Qt::Key_A:
+    case Qt::Key_C:
+    case Qt::Key_V:
+    case Qt::Key_X:
+        own = mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier)
+            || (!(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !event->text().isEmpty());
+        break;
+    default:
+        // Plain characters are typed here; accelerators (Alt) stay with the window.
+        own = !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !event->text().isEmpty()
+            && event->text().front().isPrint();
+        break;
+    }
+    event->setAccepted(own);
+}
+
+void TMaskEdit::keyPressEvent(QKeyEvent *event)
+{
+    event->accept();
+    guarded([&] { handleKeyPress(event); });
+}
+
+void TMaskEdit::handleKeyPress(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~ignoredModifiers;
+    const bool shift = mods & Qt::ShiftModifier;
+    const bool ctrl = mods & Qt::ControlModifier;
+    const int key = event->key();
+
+    if (key == Qt::Key_Escape) {
+        if (!takesEscape(event)) {
+            event->ignore();
+            return;
+        }
+        if (m_cells.isModified()) {
+            m_escapeHeld = true;
+            deliver(EscapeChar);
+        }
+        return;
+    }
+    // Editing keys with Alt and Alt combinations are the window's.
+    if (mods & (Qt::AltModifier | Qt::MetaModifier)) {
+        event->ignore();
+        return;
+    }
+
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const bool forward = key == Qt::Key_Right;
+        if (ctrl) {
+            moveByWord(forward, shift);
+            return;
+        }
+        if (shift)
+            forward ? m_cells.extendRight() : m_cells.extendLeft();
+        else
+            forward ? m_cells.moveRight() : m_cells.moveLeft();
+        showCells();
+        return;
+    }
+    case Qt::Key_Home:
+        shift ? m_cells.extendHome() : m_cells.moveHome();
+        showCells();
+        return;
+    case Qt::Key_End:
+        shift ? m_cells.extendEnd() : m_cells.moveEnd();
+        showCells();
+        return;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return;
+    case Qt::Key_Delete:
+        if (shift)
+            cutToClipboard();
+        else
+            deleteSelection();
+        return;
+    case Qt::Key_Backspace:
+        // Erases as the key goes down; the character follows for the handler.
+        m_cells.backspace();
+        showCells();
+        deliver(BackspaceChar);
+        return;
+    case Qt::Key_Insert:
+        if (ctrl && !shift)
+            copyToClipboard();
+        else if (shift && !ctrl)
+            pasteFromClipboard();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!ctrl)
+            deliver(EnterChar);
+        return;
+    default:
+        break;
+    }
+
+    const QString text = event->text();
+    if (ctrl) {
+        // Ctrl with a letter: only the clipboard keys and select all do
+        // something; undo, redo and the word deletions of a line edit do not.
+        const QChar first = text.isEmpty() ? QChar() : text.front();
+        if (key == Qt::Key_C || first == QChar(CtrlC))
+            deliver(CtrlC);
+        else if (key == Qt::Key_V || first == QChar(CtrlV))
+            deliver(CtrlV);
+        else if (key == Qt::Key_X || first == QChar(CtrlX))
+            deliver(CtrlX);
+        else if (key == Qt::Key_A && !shift)
+            selectAllCells();
+        return;
+    }
+    if (text.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    typeText(text);
+}
+
+void TMaskEdit::typeText(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            // One character outside the 16-bit range: no cell takes it.
+            c = QChar::ReplacementCharacter;
+            ++i;
+        } else if (c.category() == QChar::Other_Control) {
+            // Control characters come only from the keys handled above.
+            continue;
+        }
+        deliver(c);
+    }
+}
+
+void TMaskEdit::deliver(QChar key)
+{
+    QChar c = key;
+    if (m_onKeyPress)
+        m_onKeyPress(this, c);
+    if (c.isNull())
+        return;
+    applyCharacter(c);
+}
+
+void TMaskEdit::applyCharacter(QChar key)
+{
+    switch (key.unicode()) {
+    case CtrlC:
+        copyToClipboard();
+        return;
+    case CtrlV:
+        pasteFromClipboard();
+        return;
+    case CtrlX:
+        cutToClipboard();
+        return;
+    case EscapeChar:
+        undoChanges();
+        return;
+    case BackspaceChar:
+        // Acted when the key went down.
+        return;
+    case EnterChar:
+        validateEdit();
+        return;
+    default:
+        break;
+    }
+    const TimeCells::TypeResult result = m_cells.type(key);
+    showCells();
+    if (result == TimeCells::TypeResult::Refused)
+        beep();
+}
+
+void TMaskEdit::moveByWord(bool forward, bool extend)
+{
+    // The word boundaries are those of a plain line edit on the shown text.
+    const int start = m_cells.selectionStart();
+    const int length = m_cells.selectionLength();
+    int anchor = start;
+    int from = start;
+    if (extend) {
+        if (length <= 1) {
+            anchor = forward ? start : start + length;
+            from = forward ? start + length : start;
+        } else {
+            anchor = m_cells.anchor();
+            from = m_cells.cursor();
+        }
+    }
+    QLineEdit::setCursorPosition(from);
+    forward ? cursorWordForward(false) : cursorWordBackward(false);
+    const int to = cursorPosition();
+    if (extend) {
+        m_cells.select(anchor, to);
+    } else {
+        m_cells.select(to, to);
+        m_wordMovePending = true;
+    }
+    showCells();
+}
+
+void TMaskEdit::keyReleaseEvent(QKeyEvent *event)
+{
+    event->accept();
+    // A key held down is released once.
+    if (event->isAutoRepeat())
+        return;
+    const int key = event->key();
+    if (key == Qt::Key_Escape && m_escapeHeld) {
+        m_escapeHeld = false;
+        return;
+    }
+    if (m_wordMovePending && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+        m_wordMovePending = false;
+        m_cells.placeCaret(m_cells.caretPos());
+        showCells();
+    }
+    guarded([&] { emit keyUp(this, key, event->modifiers()); });
+}
+
+void TMaskEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    // Composed text goes through the typing rules; the preedit is not shown.
+    event->accept();
+    const QString committed = event->commitString();
+    guarded([&] { typeText(committed); });
+}
+
+// --- Clipboard and commands -------------------------------------------------
+
+void TMaskEdit::copyToClipboard()
+{
+    const QString text = m_cells.selectedText();
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
+void TMaskEdit::cutToClipboard()
+{
+    const QString text = m_cells.cut();
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+    showCells();
+}
+
+void TMaskEdit::pasteFromClipboard()
+{
+    m_cells.paste(QGuiApplication::clipboard()->text());
+    showCells();
+}
+
+void TMaskEdit::deleteSelection()
+{
+    m_cells.deleteKey();
+    showCells();
+}
+
+void TMaskEdit::selectAllCells()
+{
+    m_cells.selectAll();
+    showCells();
+}
+
+void TMaskEdit::undoChanges()
+{
+    m_cells.revert();
+    if (hasFocus())
+        m_cells.placeCaret(1);
+    showCells();
+}
+
+void TMaskEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setObjectName(QStringLiteral("timeFieldMenu"));
+    const bool hasSelection = m_cells.selectionLength() > 0;
+    const auto add = [&](const QString &text, bool enabled, void (TMaskEdit::*command)()) {
+        QAction *action = menu->addAction(text);
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, [this, command] { guarded([&] { (this->*command)(); }); });
+    };
+    add(QStringLiteral("&Rückgängig"), m_cells.isModified(), &TMaskEdit::undoChanges);
+    menu->addSeparator();
+    add(QStringLiteral("Aus&schneiden"), hasSelection, &TMaskEdit::cutToClipboard);
+    add(QStringLiteral("&Kopieren"), hasSelection, &TMaskEdit::copyToClipboard);
+    const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
+    add(QStringLiteral("&Einfügen"), clip && clip->hasText(), &TMaskEdit::pasteFromClipboard);
+    add(QStringLiteral("&Löschen"), hasSelection, &TMaskEdit::deleteSelection);
+    menu->addSeparator();
+    add(QStringLiteral("Alles &auswählen"), true, &TMaskEdit::selectAllCells);
+    menu->popup(event->globalPos());
+    event->accept();
+}
+
+// --- Drag and drop: refused -------------------------------------------------
+
+void TMaskEdit::dragEnterEvent(QDragEnterEvent *event)
+{
+    event->ignore();
+}
+
+void TMaskEdit::dragMoveEvent(QDragMoveEvent *event)
+{
+    event->ignore();
+}
+
+void TMaskEdit::dropEvent(QDropEvent *event)
+{
+    event->ignore();
+}
+
+// --- Mouse ------------------------------------------------------------------
+
+int TMaskEdit::cellAt(const QPoint &pos)
+{
+    // The line edit gives the nearest boundary between cells; the cell under
+    // the pointer is the one left of it when the pointer lies left of it.
+    const int boundary = cursorPositionAt(pos);
+    QLineEdit::setCursorPosition(boundary);
+    const int boundaryX = cursorRect().center().x();
+    const int cell = pos.x() < boundaryX ? boundary - 1 : boundary;
+    return std::clamp(cell, 0, int(EndPos));
+}
+
+void TMaskEdit::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    // Only the left button places the caret; no middle-button paste.
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_pressCell = cellAt(event->position().toPoint());
+    m_mouseSelecting = true;
+    m_cells.placeCaret(m_pressCell);
+    showCells();
+}
+
+void TMaskEdit::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (!m_mouseSelecting || !(event->buttons() & Qt::LeftButton))
+        return;
+    // Whole cells from the pressed one to the one under the pointer.
+    const int cell = cellAt(event->position().toPoint());
+    if (cell >= m_pressCell)
+        m_cells.select(m_pressCell, std::min(cell + 1, int(EndPos)));
+    else
+        m_cells.select(std::min(m_pressCell + 1, int(EndPos)), cell);
+    showCells();
+}
+
+void TMaskEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton || !m_mouseSelecting)
+        return;
+    m_mouseSelecting = false;
+    // A drag that ends outside keeps its selection and is no click.
+    if (rect().contains(event->position().toPoint()))
+        guarded([&] { emit clicked(this); });
+}
+
+void TMaskEdit::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // No word selection: the second press places the caret like the first.
+    mousePressEvent(event);
+}
+
+// --- Focus ------------------------------------------------------------------
+
+void TMaskEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    watchWindow(true);
+    const Qt::FocusReason reason = event->reason();
+    if (m_failedCheck)
+        m_failedCheck = false; // Escape still brings back the display from before.
+    else if (isLeavingReason(reason))
+        m_cells.takeRestoreText();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+        m_cells.selectAll();
+    showCells();
+}
+
+void TMaskEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (!isLeavingReason(event->reason()))
+        return;
+    watchWindow(false);
+    m_failedCheck = false;
+    m_escapeHeld = false;
+    m_wordMovePending = false;
+    m_mouseSelecting = false;
+}
+
+bool TMaskEdit::focusNextPrevChild(bool next)
+{
+    // Tab and Shift+Tab: an incomplete entry keeps the focus here.
+    bool valid = true;
+    guarded([&] { valid = validateEdit(); });
+    if (!valid)
+        return true;
+    return QLineEdit::focusNextPrevChild(next);
+}
+
+void TMaskEdit::watchWindow(bool watch)
+{
+    if (m_watchedWindow)
+        m_watchedWindow->removeEventFilter(this);
+    m_watchedWindow = watch ? window()->windowHandle() : nullptr;
+    if (m_watchedWindow)
+        m_watchedWindow->installEventFilter(this);
+}
+
+QWidget *TMaskEdit::clickFocusTarget(const QPoint &windowPos) const
+{
+    // The widget a press there gives the focus to, found as QApplication
+    // does: the first enabled widget upwards that takes click focus, unless a
+    // widget on the way already has the focus.
+    QWidget *top = window();
+    QWidget *widget = top->childAt(windowPos);
+    if (!widget)
+        widget = top;
+    QPoint local = widget->mapFrom(top, windowPos);
+    while (widget) {
+        QWidget *proxy = widget;
+        while (proxy->focusProxy())
+            proxy = proxy->focusProxy();
+        if (widget->isEnabled() && widget->rect().contains(local) && (widget->focusPolicy() & Qt::ClickFocus)
+            && (proxy->focusPolicy() & Qt::ClickFocus))
+            return proxy;
+        if (widget->isWindow() || proxy->hasFocus())
+            return nullptr;
+        local += widget->pos();
+        widget = widget->parentWidget();
+    }
+    return nullptr;
+}
+
+bool TMaskEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_watchedWindow || !hasFocus()
+        || (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick))
+        return QLineEdit::eventFilter(watched, event);
+    // A press that would take the focus elsewhere leaves the field: check it
+    // first, and eat the press when the entry is incomplete, so that neither
+    // the focus moves nor a button goes down.
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    QWidget *target = clickFocusTarget(mouse->position().toPoint());
+    if (!target || target == this)
+        return false;
+    bool valid = true;
+    guarded([&] { valid = validateEdit(); });
+    return !valid;
+}
+
+// --- Locale -----------------------------------------------------------------
+
+void TMaskEdit::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LocaleChange) {
+        m_cells.setTimeSeparator(localeTimeSeparator());
+        showCells();
+    }
+    QLineEdit::changeEvent(event);
+}
