@@ -295,6 +295,11 @@ void TestDesktop::packagedProgramStartsFromDesktopEntryAndClosesOnEscape()
         stopProcess(app);
         QFAIL(qPrintable("the window did not appear: " + search.output));
     }
+    // Docks and task bars match the window to its entry by the class.
+    const Run wmClass = run(QStringLiteral("xprop"), {"-id", window, "WM_CLASS"}, 10000, env);
+    const QString windowClass = u'"' + entry.value("StartupWMClass") + u'"';
+    QVERIFY2(wmClass.output.trimmed().endsWith(", " + windowClass), qPrintable(wmClass.output));
+
     QCOMPARE(run("xdotool", {"windowactivate", "--sync", window}, 10000, env).exitCode, 0);
     QCOMPARE(run("xdotool", {"key", "Escape"}, 10000, env).exitCode, 0);
 
