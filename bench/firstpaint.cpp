@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -51,6 +52,7 @@ struct Program
     std::string name;
     std::string path;
     std::vector<double> startupMs;
+    std::vector<double> cpuMs;
     std::vector<double> peakKib;
 };
 
@@ -66,6 +68,7 @@ struct Options
 struct RunResult
 {
     double startupMs = 0;
+    double cpuMs = 0;
     double peakKib = 0;
 };
 
@@ -122,8 +125,9 @@ public:
         std::optional<Clock::time_point> painted = waitForPaint(pid, start, opt.timeoutMs);
         std::optional<RunResult> result;
         if (painted) {
-            settle(opt.settleMs);
             RunResult r;
+            r.cpuMs = readCpuMs(pid);
+            settle(opt.settleMs);
             r.startupMs = std::chrono::duration<double, std::milli>(*painted - start).count();
             r.peakKib = readPeakKib(pid);
             result = r;
@@ -227,6 +231,26 @@ private:
             free(event);
     }
 
+    // CPU time of all threads so far, from the scheduler's own accounting
+    // (microsecond resolution, unlike the 10 ms ticks of /proc/<pid>/stat).
+    static double readCpuMs(pid_t pid)
+    {
+        double total = 0;
+        const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+        std::error_code ec;
+        for (const auto &task : std::filesystem::directory_iterator(tasks, ec)) {
+            std::ifstream sched(task.path() / "sched");
+            std::string line;
+            while (std::getline(sched, line)) {
+                if (line.rfind("se.sum_exec_runtime", 0) == 0) {
+                    total += std::atof(line.substr(line.find(':') + 1).c_str());
+                    break;
+                }
+            }
+        }
+        return total;
+    }
+
     static double readPeakKib(pid_t pid)
     {
         std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -308,7 +332,7 @@ int measure(Options &opt)
         x.run(p.path, opt);
 
     // Paired ratios: subject over each floor within the same round.
-    std::vector<std::vector<double>> startupRatios(count), peakDiffs(count);
+    std::vector<std::vector<double>> startupRatios(count), cpuRatios(count), peakDiffs(count);
     int failures = 0;
     for (int round = 0; round < opt.runs; ++round) {
         std::vector<std::optional<RunResult>> results(count);
@@ -321,14 +345,17 @@ int measure(Options &opt)
                 continue;
             }
             p.startupMs.push_back(results[index]->startupMs);
+            p.cpuMs.push_back(results[index]->cpuMs);
             p.peakKib.push_back(results[index]->peakKib);
             if (opt.verbose)
-                std::fprintf(stderr, "run %d %s %.2f ms %.0f KiB\n", round, p.name.c_str(),
-                             results[index]->startupMs, results[index]->peakKib);
+                std::fprintf(stderr, "run %d %s %.2f ms, cpu %.2f ms, %.0f KiB\n", round,
+                             p.name.c_str(), results[index]->startupMs, results[index]->cpuMs,
+                             results[index]->peakKib);
         }
         for (size_t k = 1; k < count; ++k) {
             if (results[0] && results[k]) {
                 startupRatios[k].push_back(results[0]->startupMs / results[k]->startupMs);
+                cpuRatios[k].push_back(results[0]->cpuMs / results[k]->cpuMs);
                 peakDiffs[k].push_back(results[0]->peakKib - results[k]->peakKib);
             }
         }
@@ -338,6 +365,9 @@ int measure(Options &opt)
         std::printf("startup_ms %s median %.2f q1 %.2f q3 %.2f n %zu\n", p.name.c_str(),
                     median(p.startupMs), quantile(p.startupMs, 0.25),
                     quantile(p.startupMs, 0.75), p.startupMs.size());
+        std::printf("cpu_ms %s median %.2f q1 %.2f q3 %.2f n %zu\n", p.name.c_str(),
+                    median(p.cpuMs), quantile(p.cpuMs, 0.25), quantile(p.cpuMs, 0.75),
+                    p.cpuMs.size());
         std::printf("peak_kib %s median %.0f min %.0f max %.0f n %zu\n", p.name.c_str(),
                     median(p.peakKib), quantile(p.peakKib, 0), quantile(p.peakKib, 1),
                     p.peakKib.size());
@@ -347,6 +377,9 @@ int measure(Options &opt)
         std::printf("startup_ratio %s median %.3f q1 %.3f q3 %.3f n %zu\n", pair.c_str(),
                     median(startupRatios[k]), quantile(startupRatios[k], 0.25),
                     quantile(startupRatios[k], 0.75), startupRatios[k].size());
+        std::printf("cpu_ratio %s median %.3f q1 %.3f q3 %.3f n %zu\n", pair.c_str(),
+                    median(cpuRatios[k]), quantile(cpuRatios[k], 0.25),
+                    quantile(cpuRatios[k], 0.75), cpuRatios[k].size());
         std::printf("peak_diff_kib %s median %.0f n %zu\n", pair.c_str(), median(peakDiffs[k]),
                     peakDiffs[k].size());
     }

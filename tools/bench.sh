@@ -1,0 +1,123 @@
+#!/bin/sh
+# Runs the benchmarks against their floors and prints one line per figure,
+# each as a ratio to a floor measured in the same run. Measures, asserts
+# nothing. Usage: tools/bench.sh [BUILD_DIR]   (default: build-bench)
+#
+#   BENCH_RUNS   start-up runs of each program (default 40)
+#
+# Start-up and memory are taken from outside, by bench/firstpaint, under a
+# private Xvfb with openbox, the environment pinned so that every program
+# loads the same plugins: C.UTF-8, xcb, no desktop theme, no session bus
+# (and so no accessibility bridge), a fresh HOME. The keystroke runs on the
+# offscreen platform in the same pinned environment.
+set -eu
+
+build=${1:-build-bench}
+runs=${BENCH_RUNS:-40}
+program="$build/app/stundenwandler"
+floor_controls="$build/bench/floor_controls"
+floor_bare="$build/bench/floor_bare"
+firstpaint="$build/bench/firstpaint"
+keystroke="$build/bench/bench_keystroke"
+
+for f in "$program" "$floor_controls" "$floor_bare" "$firstpaint" "$keystroke"; do
+    if [ ! -x "$f" ]; then
+        echo "bench: $f is missing; build with -DSTUNDENWANDLER_BENCH=ON first" >&2
+        exit 1
+    fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+wm_pid=""
+cleanup() {
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+mkdir -p "$work/home" "$work/runtime"
+chmod 700 "$work/runtime"
+
+# Pinned environment for everything measured.
+pinned() {
+    env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
+        LANG=C.UTF-8 DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" "$@"
+}
+
+# A private X server; -displayfd picks a free display number.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+i=0
+while [ ! -s "$work/display" ]; do
+    i=$((i + 1))
+    [ "$i" -gt 100 ] && { echo "bench: Xvfb did not start" >&2; exit 1; }
+    sleep 0.1
+done
+display=":$(cat "$work/display")"
+
+pinned DISPLAY="$display" openbox >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+i=0
+until DISPLAY="$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    i=$((i + 1))
+    [ "$i" -gt 100 ] && { echo "bench: openbox did not start" >&2; exit 1; }
+    sleep 0.1
+done
+
+echo "Stundenwandler benchmarks ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
+
+# Start-up to the first painted window, and peak memory once it is drawn.
+pinned DISPLAY="$display" QT_QPA_PLATFORM=xcb "$firstpaint" --runs "$runs" \
+    program="$program" controls="$floor_controls" bare="$floor_bare" >"$work/startup.txt"
+
+# One keystroke: wall time (QBENCHMARK's own repetition) and instructions.
+pinned QT_QPA_PLATFORM=offscreen "$keystroke" -o "$work/keys-wall.txt,txt" >/dev/null 2>&1 || true
+pinned QT_QPA_PLATFORM=offscreen "$keystroke" -callgrind -iterations 50 -o "$work/keys-instr.txt,txt" >/dev/null 2>&1 || true
+
+awk -v runs="$runs" '
+    # firstpaint: "<figure> <name> median <v> q1 <v> q3 <v> n <v>"
+    /^failed_runs/ { failed = $2; next }
+    FILENAME ~ /startup/ { value[$1, $2] = $4; q1[$1, $2] = $6; q3[$1, $2] = $8; next }
+    # QtTest: the RESULT line names the function, the next line the figure.
+    /^RESULT/ { fn = $3; sub(/^KeystrokeBench::/, "", fn); sub(/\(\):?$/, "", fn); next }
+    fn != "" && /per iteration/ {
+        gsub(/,/, "", $1)
+        kind = FILENAME ~ /instr/ ? "instr" : "wall"
+        keys[kind, fn] = $1 / 2          # two keystrokes per iteration
+        unit[kind] = $2
+        fn = ""
+    }
+    function ratio(a, b) { return b > 0 ? sprintf("%.2f", a / b) : "n/a" }
+    END {
+        p = "program"; c = "controls"; b = "bare"
+        printf "startup (wall, to first paint)  program %.1f ms  controls floor %.1f ms  bare %.1f ms  ratio %s x controls (paired IQR %s-%s; goal <= 1.10), %s x bare  [median of %d runs each]\n",
+            value["startup_ms", p], value["startup_ms", c], value["startup_ms", b],
+            value["startup_ratio", p "/" c], q1["startup_ratio", p "/" c], q3["startup_ratio", p "/" c],
+            value["startup_ratio", p "/" b], runs
+        printf "startup (cpu, to first paint)   program %.1f ms  controls floor %.1f ms  bare %.1f ms  ratio %s x controls (paired IQR %s-%s), %s x bare\n",
+            value["cpu_ms", p], value["cpu_ms", c], value["cpu_ms", b],
+            value["cpu_ratio", p "/" c], q1["cpu_ratio", p "/" c], q3["cpu_ratio", p "/" c],
+            value["cpu_ratio", p "/" b]
+        printf "peak memory (VmHWM after paint) program %.1f MiB  controls floor %.1f MiB  bare %.1f MiB  program - controls %+.2f MiB (goal <= +2), ratio %s x controls, %s x bare\n",
+            value["peak_kib", p] / 1024, value["peak_kib", c] / 1024, value["peak_kib", b] / 1024,
+            value["peak_diff_kib", p "/" c] / 1024,
+            ratio(value["peak_kib", p], value["peak_kib", c]), ratio(value["peak_kib", p], value["peak_kib", b])
+        if (("instr", "converterWindow") in keys)
+            printf "keystroke (instructions)        program %d  plain QLineEdit %d  ratio %s x (goal <= 3)\n",
+                keys["instr", "converterWindow"], keys["instr", "plainLineEdit"],
+                ratio(keys["instr", "converterWindow"], keys["instr", "plainLineEdit"])
+        else
+            print "keystroke (instructions)        not measured (bench_keystroke -callgrind failed)"
+        if (("wall", "converterWindow") in keys)
+            printf "keystroke (wall)                program %.4f %s  plain QLineEdit %.4f %s  ratio %s x\n",
+                keys["wall", "converterWindow"], unit["wall"], keys["wall", "plainLineEdit"], unit["wall"],
+                ratio(keys["wall", "converterWindow"], keys["wall", "plainLineEdit"])
+        else
+            print "keystroke (wall)                not measured (bench_keystroke failed)"
+        if (failed)
+            printf "warning: %d start-up runs showed no painted window and were left out\n", failed
+    }
+' "$work/startup.txt" "$work/keys-wall.txt" "$work/keys-instr.txt"
