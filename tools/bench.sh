@@ -3,7 +3,9 @@
 # each as a ratio to a floor measured in the same run. Measures, asserts
 # nothing. Usage: tools/bench.sh [BUILD_DIR]   (default: build-bench)
 #
-#   BENCH_RUNS   start-up runs of each program (default 40)
+#   BENCH_RUNS        start-up runs of each program (default 40)
+#   BENCH_INSTR_RUNS  start-up runs under callgrind after one warm-up (default 1; they agree
+#                     to about 0.1 %)
 #
 # Start-up and memory are taken from outside, by bench/firstpaint, under a
 # private Xvfb with openbox, the environment pinned so that every program
@@ -14,6 +16,7 @@ set -eu
 
 build=${1:-build-bench}
 runs=${BENCH_RUNS:-40}
+instr_runs=${BENCH_INSTR_RUNS:-1}
 program="$build/app/stundenwandler"
 floor_controls="$build/bench/floor_controls"
 floor_bare="$build/bench/floor_bare"
@@ -73,11 +76,43 @@ echo "Stundenwandler benchmarks ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) core
 pinned DISPLAY="$display" QT_QPA_PLATFORM=xcb "$firstpaint" --runs "$runs" \
     program="$program" controls="$floor_controls" bare="$floor_bare" >"$work/startup.txt"
 
+# Start-up in instructions, which machine load does not change: each program
+# runs under callgrind and is ended at its first paint (callgrind writes its
+# counts on the way out). Wrapper scripts keep the pid, so _NET_WM_PID still
+# names the started process.
+mkdir -p "$work/cg"
+for side in program controls bare; do
+    case $side in
+        program) target=$program ;;
+        controls) target=$floor_controls ;;
+        bare) target=$floor_bare ;;
+    esac
+    cat >"$work/cg-$side.sh" <<WRAPPER
+#!/bin/sh
+exec valgrind --tool=callgrind --callgrind-out-file="$work/cg/$side.%p.out" "$(realpath "$target")"
+WRAPPER
+    chmod +x "$work/cg-$side.sh"
+done
+pinned DISPLAY="$display" QT_QPA_PLATFORM=xcb "$firstpaint" --runs "$instr_runs" \
+    --settle-ms 0 --timeout-ms 120000 \
+    program="$work/cg-program.sh" controls="$work/cg-controls.sh" bare="$work/cg-bare.sh" \
+    >/dev/null
+for side in program controls bare; do
+    for f in "$work/cg/$side".*.out; do
+        [ -e "$f" ] && sed -n "s/^totals: *\([0-9]*\).*/startup_instr $side \1/p" "$f"
+    done
+done >"$work/startup-instr.txt"
+
 # One keystroke: wall time (QBENCHMARK's own repetition) and instructions.
 pinned QT_QPA_PLATFORM=offscreen "$keystroke" -o "$work/keys-wall.txt,txt" >/dev/null 2>&1 || true
 pinned QT_QPA_PLATFORM=offscreen "$keystroke" -callgrind -iterations 50 -o "$work/keys-instr.txt,txt" >/dev/null 2>&1 || true
 
 awk -v runs="$runs" '
+    # Callgrind totals, one line per run: keep the smallest (runs agree).
+    FILENAME ~ /startup-instr/ {
+        if (!(($2) in instr) || $3 < instr[$2]) instr[$2] = $3
+        next
+    }
     # firstpaint: "<figure> <name> median <v> q1 <v> q3 <v> n <v>"
     /^failed_runs/ { failed = $2; next }
     FILENAME ~ /startup/ { value[$1, $2] = $4; q1[$1, $2] = $6; q3[$1, $2] = $8; next }
@@ -90,7 +125,7 @@ awk -v runs="$runs" '
         unit[kind] = $2
         fn = ""
     }
-    function ratio(a, b) { return b > 0 ? sprintf("%.2f", a / b) : "n/a" }
+    function ratio(a, b) { return b > 0 ? sprintf("%.3f", a / b) : "n/a" }
     END {
         p = "program"; c = "controls"; b = "bare"
         printf "startup (wall, to first paint)  program %.1f ms  controls floor %.1f ms  bare %.1f ms  ratio %s x controls (paired IQR %s-%s; goal <= 1.10), %s x bare  [median of %d runs each]\n",
@@ -101,6 +136,11 @@ awk -v runs="$runs" '
             value["cpu_ms", p], value["cpu_ms", c], value["cpu_ms", b],
             value["cpu_ratio", p "/" c], q1["cpu_ratio", p "/" c], q3["cpu_ratio", p "/" c],
             value["cpu_ratio", p "/" b]
+        if ((p in instr) && (c in instr) && (b in instr))
+            printf "startup (instructions to paint) program %.1f M  controls floor %.1f M  bare %.1f M  ratio %s x controls, %s x bare  [callgrind]\n",
+                instr[p] / 1e6, instr[c] / 1e6, instr[b] / 1e6, ratio(instr[p], instr[c]), ratio(instr[p], instr[b])
+        else
+            print "startup (instructions to paint) not measured (callgrind runs failed)"
         printf "peak memory (VmHWM after paint) program %.1f MiB  controls floor %.1f MiB  bare %.1f MiB  program - controls %+.2f MiB (goal <= +2), ratio %s x controls, %s x bare\n",
             value["peak_kib", p] / 1024, value["peak_kib", c] / 1024, value["peak_kib", b] / 1024,
             value["peak_diff_kib", p "/" c] / 1024,
@@ -120,4 +160,4 @@ awk -v runs="$runs" '
         if (failed)
             printf "warning: %d start-up runs showed no painted window and were left out\n", failed
     }
-' "$work/startup.txt" "$work/keys-wall.txt" "$work/keys-instr.txt"
+' "$work/startup.txt" "$work/startup-instr.txt" "$work/keys-wall.txt" "$work/keys-instr.txt"
