@@ -1,0 +1,952 @@
+#include "fieldhost.h"
+
+#include "widgets/tmaskedit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QLocale>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+const QString plusClock = QStringLiteral("!+90:00;0;_");
+const QString minusClock = QStringLiteral("!-90:00;0;_");
+const QString plusIndustrial = QStringLiteral("!+90.00;0;_");
+const QString minusIndustrial = QStringLiteral("!-90.00;0;_");
+
+// Where the caret stands before the keys: after Tab (all cells selected) or
+// on one cell, as a click handler sets it.
+constexpr int AfterTab = -1;
+
+} // namespace
+
+class TestTMaskEdit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void readsFieldText_data();
+    void readsFieldText();
+    void assignsFieldText_data();
+    void assignsFieldText();
+    void assignmentOfEqualTextOrMaskChangesNothing();
+    void assignsMask_data();
+    void assignsMask();
+    void maskChangeKeepsCaret();
+    void refusesOtherMasks();
+
+    void keySequences_data();
+    void keySequences();
+    void copyPutsSelectedCellsOnClipboard_data();
+    void copyPutsSelectedCellsOnClipboard();
+    void pasteOfHugeTextStopsAtLastCell();
+    void wordMoveSelectsCellOnRelease();
+
+    void leavingByTabChecksEntry_data();
+    void leavingByTabChecksEntry();
+    void clickOnOtherFieldOrButtonChecksEntry();
+    void clickOnButtonPassesWhenComplete();
+    void rightClickOnBackgroundChecksNothing();
+    void enterChecksEntry();
+    void restoreTextSurvivesFailedCheck();
+    void escapeUndoesOnlyModifiedField();
+    void escapeDiscardedByHandler();
+
+    void keyPressHandlerSeesControlCharacters();
+    void discardedCharacterGivesNoBeep();
+    void throwingHandlerIsReported();
+    void keyUpRules();
+    void clickPlacesCaretAndHandlerSelectionStays();
+    void dragSelectsWholeCells();
+    void middleClickPastesNothing();
+
+    void localeSeparator();
+    void contextMenu();
+    void lineEditEditingCannotChangeCells();
+    void inputMethodCommitFollowsTypingRules();
+    void dropsAreRefused();
+
+private:
+    std::unique_ptr<FieldHost> host;
+};
+
+void TestTMaskEdit::init()
+{
+    QLocale::setDefault(QLocale::c());
+    QGuiApplication::clipboard()->clear();
+    host = std::make_unique<FieldHost>();
+}
+
+void TestTMaskEdit::cleanup()
+{
+    host.reset();
+}
+
+// --- Reading and assigning --------------------------------------------------
+
+void TestTMaskEdit::readsFieldText_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("assigned");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("fieldText");
+
+    QTest::newRow("0830") << plusClock << "0830" << "+08:30" << "0830";
+    QTest::newRow("1245 minus") << minusClock << "1245" << "-12:45" << "1245";
+    QTest::newRow("830") << plusClock << "830" << "+_8:30" << "830";
+    QTest::newRow("30") << plusClock << "30" << "+__:30" << "30";
+    QTest::newRow("5") << plusClock << "5" << "+__:_5" << "5";
+    QTest::newRow("empty") << plusClock << "" << "+__:__" << "";
+    QTest::newRow("083 ") << plusClock << "083 " << "+08:3 " << "083 ";
+    QTest::newRow("0 30") << plusClock << "0 30" << "+0 :30" << "0 30";
+    QTest::newRow("industrial 0850") << plusIndustrial << "0850" << "+08.50" << "0850";
+    QTest::newRow("leading space kept") << plusClock << " 830" << "+ 8:30" << " 830";
+    QTest::newRow("longer text keeps its last four") << plusClock << "120830" << "+08:30" << "0830";
+    QTest::newRow("letters laid in as spaces") << plusClock << "0a3x" << "+0 :3 " << "0 3 ";
+}
+
+void TestTMaskEdit::readsFieldText()
+{
+    QFETCH(QString, mask);
+    QFETCH(QString, assigned);
+    QFETCH(QString, display);
+    QFETCH(QString, fieldText);
+    TMaskEdit *field = host->clock;
+    field->setEditMask(mask);
+    field->setFieldText(assigned);
+    QCOMPARE(field->displayText(), display);
+    QCOMPARE(field->text(), display);
+    QCOMPARE(field->fieldText(), fieldText);
+    QVERIFY(!field->isModified());
+}
+
+void TestTMaskEdit::assignsFieldText_data()
+{
+    QTest::addColumn<bool>("focused");
+    QTest::newRow("without focus") << false;
+    QTest::newRow("with focus") << true;
+}
+
+void TestTMaskEdit::assignsFieldText()
+{
+    QFETCH(bool, focused);
+    TMaskEdit *field = host->clock;
+    if (focused)
+        host->tabIntoClock();
+    host->keys("7");
+    field->setFieldText("0830");
+    QCOMPARE(field->displayText(), "+08:30");
+    QVERIFY(!field->isModified());
+    if (focused) {
+        QCOMPARE(field->caretPos(), 1);
+        // The assignment is the new restore text.
+        host->keys("5<Esc>");
+        QCOMPARE(field->displayText(), "+08:30");
+    }
+}
+
+void TestTMaskEdit::assignmentOfEqualTextOrMaskChangesNothing()
+{
+    TMaskEdit *field = host->clock;
+    field->setFieldText("0830");
+    host->tabIntoClock();
+    host->keys("1230");
+    QVERIFY(field->isModified());
+    field->setFieldText("1230");
+    field->setEditMask(plusClock);
+    QVERIFY(field->isModified());
+    QCOMPARE(field->caretPos(), 6);
+    // The restore text is still the display of entering.
+    host->keys("<Esc>");
+    QCOMPARE(field->displayText(), "+08:30");
+}
+
+void TestTMaskEdit::assignsMask_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("oldMask");
+    QTest::addColumn<QString>("newMask");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("fieldText");
+
+    QTest::newRow("sign") << "0830" << plusClock << minusClock << "-08:30" << "0830";
+    QTest::newRow("blank behind a digit becomes space") << "" << plusClock << minusClock << "-_8:3 " << "83 ";
+    QTest::newRow("empty") << "" << plusClock << minusClock << "-__:__" << "";
+    QTest::newRow("industrial to clock") << "0850" << plusIndustrial << plusClock << "+08:50" << "0850";
+    QTest::newRow("clock to industrial minus") << "1245" << plusClock << minusIndustrial << "-12.45" << "1245";
+}
+
+void TestTMaskEdit::assignsMask()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, oldMask);
+    QFETCH(QString, newMask);
+    QFETCH(QString, after);
+    QFETCH(QString, fieldText);
+    TMaskEdit *field = host->clock;
+    field->setEditMask(oldMask);
+    field->setFieldText(before);
+    if (before.isEmpty()) {
+        // "+_8:3_" can only be typed.
+        host->tabIntoClock();
+        field->setSelection(2, 1);
+        host->keys("83");
+        if (newMask == minusClock && after == "-__:__")
+            host->keys("<S-Home><Del>");
+    }
+    field->setEditMask(newMask);
+    QCOMPARE(field->editMask(), newMask);
+    QCOMPARE(field->displayText(), after);
+    QCOMPARE(field->fieldText(), fieldText);
+    QVERIFY(!field->isModified());
+    QCOMPARE(field->maxLength(), 6);
+}
+
+void TestTMaskEdit::maskChangeKeepsCaret()
+{
+    TMaskEdit *field = host->clock;
+    field->setFieldText("0830");
+    host->tabIntoClock();
+    field->setSelection(4, 1);
+    field->setEditMask(minusClock);
+    QCOMPARE(field->caretPos(), 4);
+    QCOMPARE(field->selectionLength(), 1);
+    host->keys("<End>");
+    field->setEditMask(plusClock);
+    QCOMPARE(field->caretPos(), 6);
+    QCOMPARE(field->selectionLength(), 0);
+}
+
+void TestTMaskEdit::refusesOtherMasks()
+{
+    TMaskEdit *field = host->clock;
+    field->setFieldText("0830");
+    for (const char *mask : {"", "!+99:99:99;0;_", "00:00", "!+90:00;1;_", "!x90:00;0;_", "!+90/00;0;_"}) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no time field mask"));
+        field->setEditMask(QString::fromLatin1(mask));
+        QCOMPARE(field->editMask(), plusClock);
+        QCOMPARE(field->displayText(), "+08:30");
+    }
+}
+
+// --- Typing, editing keys, clipboard ----------------------------------------
+
+void TestTMaskEdit::keySequences_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("fieldText");
+    QTest::addColumn<int>("caretAfter");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<int>("beeps");
+
+    const QString none;
+    // Typing
+    QTest::newRow("0830 typed") << plusClock << "" << 1 << none << "0830" << "+08:30" << "0830" << 6 << 0 << true << 0;
+    QTest::newRow("digits behind the last cell") << plusClock << "" << 1 << none << "083012" << "+08:30" << "0830" << 6 << 0 << true << 0;
+    QTest::newRow("after 8 caret passes separator") << plusClock << "" << 1 << none << "08" << "+08:__" << "08  " << 4 << 1 << true << 0;
+    QTest::newRow(": on cell 1 jumps") << plusClock << "" << 1 << none << ":" << "+__:__" << "" << 4 << 1 << false << 0;
+    QTest::newRow(": on cell 2 jumps") << plusClock << "" << 1 << none << "1:" << "+1_:__" << "1   " << 4 << 1 << true << 0;
+    QTest::newRow(". in clock beeps") << plusClock << "" << 1 << none << "." << "+__:__" << "" << 1 << 1 << false << 1;
+    QTest::newRow(". in industrial jumps") << plusIndustrial << "" << 2 << none << "." << "+__.__" << "" << 4 << 1 << false << 0;
+    QTest::newRow(": in industrial beeps") << plusIndustrial << "" << 1 << none << ":" << "+__.__" << "" << 1 << 1 << false << 1;
+    QTest::newRow(": on minute cell beeps") << plusClock << "0830" << 4 << none << ":" << "+08:30" << "0830" << 4 << 1 << false << 1;
+    QTest::newRow("letter on cell 4 beeps") << plusIndustrial << "0850" << 4 << none << "a" << "+08.50" << "0850" << 4 << 1 << false << 1;
+    QTest::newRow("+ and - are no sign keys") << plusIndustrial << "0850" << 5 << none << "+-" << "+08.50" << "0850" << 5 << 1 << false << 2;
+    QTest::newRow("digit on sign after Home") << plusClock << "0830" << 4 << none << "<Home>5" << "+08:30" << "0830" << 1 << 1 << true << 0;
+    QTest::newRow("letter on literal is used up") << plusClock << "0830" << 3 << none << "x" << "+08:30" << "0830" << 4 << 1 << true << 0;
+    QTest::newRow("Tab then 1") << plusClock << "0830" << AfterTab << none << "1" << "+1_:__" << "1   " << 2 << 1 << true << 0;
+    QTest::newRow("Tab then letter blanks and beeps") << plusClock << "0830" << AfterTab << none << "a" << "+__:__" << "" << 1 << 1 << true << 1;
+    QTest::newRow("Tab then letter on empty field") << plusClock << "" << AfterTab << none << "a" << "+__:__" << "" << 1 << 1 << false << 1;
+    QTest::newRow("Tab then : jumps after blanking") << plusClock << "0830" << AfterTab << none << ":5" << "+__:5_" << "5 " << 5 << 1 << true << 0;
+    QTest::newRow("minus mask keeps sign") << minusClock << "" << AfterTab << none << "0830" << "-08:30" << "0830" << 6 << 0 << true << 0;
+    QTest::newRow("Arabic-Indic digit") << plusClock << "" << 1 << none << QString(QChar(0x0663)) << "+__:__" << "" << 1 << 1 << false << 1;
+    QTest::newRow("full-width digit") << plusClock << "" << 1 << none << QString(QChar(0xFF13)) << "+__:__" << "" << 1 << 1 << false << 1;
+    QTest::newRow("umlaut") << plusClock << "" << 2 << none << QString::fromUtf8("ä") << "+__:__" << "" << 2 << 1 << false << 1;
+    QTest::newRow("emoji beeps once") << plusClock << "" << 4 << none << QString::fromUtf8("😀") << "+__:__" << "" << 4 << 1 << false << 1;
+    QTest::newRow("space beeps") << plusClock << "0830" << 1 << none << " " << "+08:30" << "0830" << 1 << 1 << false << 1;
+    // Editing keys
+    QTest::newRow("Backspace on cell 4") << plusClock << "0830" << 4 << none << "<BS>" << "+0_:30" << "0 30" << 2 << 1 << true << 0;
+    QTest::newRow("Backspace on cell 1") << plusClock << "0830" << 1 << none << "<BS>" << "+08:30" << "0830" << 1 << 1 << false << 0;
+    QTest::newRow("Backspace on sign") << plusClock << "0830" << 0 << none << "<BS>" << "+08:30" << "0830" << 0 << 1 << false << 0;
+    QTest::newRow("Backspace at end") << plusClock << "0830" << 6 << none << "<BS><BS>" << "+08:__" << "08  " << 4 << 1 << true << 0;
+    QTest::newRow("Backspace over selection") << plusClock << "0830" << AfterTab << none << "<BS>" << "+__:__" << "" << 1 << 1 << true << 0;
+    QTest::newRow("Delete on cell 4") << plusClock << "0830" << 4 << none << "<Del>" << "+08:_0" << "08 0" << 4 << 1 << true << 0;
+    QTest::newRow("Delete twice stays") << plusClock << "0830" << 1 << none << "<Del><Del>" << "+_8:30" << "830" << 1 << 1 << true << 0;
+    QTest::newRow("Delete on blank cell") << plusClock << "830" << 1 << none << "<Del>" << "+_8:30" << "830" << 1 << 1 << false << 0;
+    QTest::newRow("Delete on literal") << plusClock << "0830" << 0 << none << "<Del>" << "+08:30" << "0830" << 0 << 1 << false << 0;
+    QTest::newRow("Delete at end") << plusClock << "0830" << 6 << none << "<Del>" << "+08:30" << "0830" << 6 << 0 << false << 0;
+    QTest::newRow("Delete all") << plusClock << "0830" << AfterTab << none << "<Del>" << "+__:__" << "" << 1 << 1 << true << 0;
+    QTest::newRow("Ctrl+Delete acts as Delete") << plusClock << "0830" << 2 << none << "<C-Del>" << "+0_:30" << "0 30" << 2 << 1 << true << 0;
+    QTest::newRow("Left from 4") << plusClock << "0830" << 4 << none << "<Left>" << "+08:30" << "0830" << 2 << 1 << false << 0;
+    QTest::newRow("Left from 1 stays") << plusClock << "0830" << 1 << none << "<Left>" << "+08:30" << "0830" << 1 << 1 << false << 0;
+    QTest::newRow("Left from end") << plusClock << "0830" << 6 << none << "<Left>" << "+08:30" << "0830" << 5 << 1 << false << 0;
+    QTest::newRow("Left from sign to cell 1") << plusClock << "0830" << 0 << none << "<Left>" << "+08:30" << "0830" << 1 << 1 << false << 0;
+    QTest::newRow("Right from 2") << plusClock << "0830" << 2 << none << "<Right>" << "+08:30" << "0830" << 4 << 1 << false << 0;
+    QTest::newRow("Right from 5") << plusClock << "0830" << 5 << none << "<Right><Right>" << "+08:30" << "0830" << 6 << 0 << false << 0;
+    QTest::newRow("Right after Tab") << plusClock << "0830" << AfterTab << none << "<Right>" << "+08:30" << "0830" << 1 << 1 << false << 0;
+    QTest::newRow("Home") << plusClock << "0830" << 4 << none << "<Home>" << "+08:30" << "0830" << 0 << 1 << false << 0;
+    QTest::newRow("End") << plusClock << "0830" << 2 << none << "<End>" << "+08:30" << "0830" << 6 << 0 << false << 0;
+    QTest::newRow("Up and Down") << plusClock << "0830" << 2 << none << "<Up><Down>" << "+08:30" << "0830" << 2 << 1 << false << 0;
+    QTest::newRow("Shift+Left") << plusClock << "0830" << 2 << none << "<S-Left>" << "+08:30" << "0830" << 1 << 2 << false << 0;
+    QTest::newRow("Shift+Right twice") << plusClock << "0830" << 1 << none << "<S-Right><S-Right>" << "+08:30" << "0830" << 1 << 3 << false << 0;
+    QTest::newRow("Shift+Right back") << plusClock << "0830" << 1 << none << "<S-Right><S-Left><S-Left>" << "+08:30" << "0830" << 0 << 2 << false << 0;
+    QTest::newRow("Shift+Home") << plusClock << "0830" << 4 << none << "<S-Home>" << "+08:30" << "0830" << 0 << 5 << false << 0;
+    QTest::newRow("Shift+End") << plusClock << "0830" << 2 << none << "<S-End>" << "+08:30" << "0830" << 2 << 4 << false << 0;
+    QTest::newRow("Shift+Left after Tab") << plusClock << "0830" << AfterTab << none << "<S-Left>" << "+08:30" << "0830" << 0 << 5 << false << 0;
+    QTest::newRow("digit over Shift selection") << plusClock << "0830" << 2 << none << "<S-Right><S-Right>7" << "+07:_0" << "07 0" << 4 << 1 << true << 0;
+    QTest::newRow("Insert does nothing") << plusClock << "0830" << 1 << none << "<Ins>5" << "+58:30" << "5830" << 2 << 1 << true << 0;
+    QTest::newRow("Ctrl+Z and Ctrl+Y do nothing") << plusClock << "0830" << 1 << none << "5<C-z><C-y>" << "+58:30" << "5830" << 2 << 1 << true << 0;
+    QTest::newRow("Ctrl+A selects all") << plusClock << "0830" << 4 << none << "<C-a>" << "+08:30" << "0830" << 0 << 6 << false << 0;
+    // Clipboard
+    QTest::newRow("cut with Ctrl+X") << plusClock << "0830" << AfterTab << none << "<C-x>" << "+__:__" << "" << 1 << 1 << true << 0;
+    QTest::newRow("cut with Shift+Delete") << plusClock << "0830" << 2 << none << "<S-Del>" << "+0_:30" << "0 30" << 2 << 1 << true << 0;
+    QTest::newRow("paste 1234 after Tab") << plusClock << "" << AfterTab << "1234" << "<C-v>" << "+12:34" << "1234" << 6 << 0 << false << 0;
+    QTest::newRow("paste with sign and separator") << plusClock << "" << AfterTab << "+12:34" << "<S-Ins>" << "+12:34" << "1234" << 6 << 0 << false << 0;
+    QTest::newRow("paste other sign") << plusClock << "" << AfterTab << "-12:34" << "<C-v>" << "+_1:2_" << "12 " << 6 << 0 << false << 0;
+    QTest::newRow("paste letter blanks cell") << plusClock << "0830" << 4 << "a5" << "<C-v>" << "+08:_5" << "08 5" << 6 << 0 << false << 0;
+    QTest::newRow("paste stops at end of text") << plusClock << "0830" << 2 << "9" << "<C-v>" << "+09:30" << "0930" << 3 << 1 << false << 0;
+    QTest::newRow("paste empty text blanks selection") << plusClock << "0830" << AfterTab << "" << "<C-v>" << "+__:__" << "" << 0 << 1 << false << 0;
+    QTest::newRow("paste at end") << plusClock << "0830" << 6 << "12" << "<C-v>" << "+08:30" << "0830" << 6 << 0 << false << 0;
+    QTest::newRow("paste is new restore text") << plusClock << "0830" << 1 << "12" << "7<Left><C-v><Right>5<Esc>" << "+12:30" << "1230" << 1 << 1 << false << 0;
+    QTest::newRow("paste emoji") << plusClock << "" << 1 << QString::fromUtf8("😀1") << "<C-v>" << "+_1:__" << "1  " << 3 << 1 << false << 0;
+    // Enter and Escape
+    QTest::newRow("Escape brings back") << plusClock << "0830" << AfterTab << none << "12<Esc>" << "+08:30" << "0830" << 1 << 1 << false << 0;
+    QTest::newRow("Enter on complete entry") << plusClock << "" << 1 << none << "0830<Enter>" << "+08:30" << "0830" << 6 << 0 << true << 0;
+    QTest::newRow("Enter on incomplete entry") << plusClock << "" << 1 << none << "083<Enter>" << "+08:3_" << "083 " << 5 << 1 << true << 1;
+}
+
+void TestTMaskEdit::keySequences()
+{
+    QFETCH(QString, mask);
+    QFETCH(QString, initial);
+    QFETCH(int, caret);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, keys);
+    QFETCH(QString, display);
+    QFETCH(QString, fieldText);
+    QFETCH(int, caretAfter);
+    QFETCH(int, selected);
+    QFETCH(bool, modified);
+    QFETCH(int, beeps);
+
+    TMaskEdit *field = host->clock;
+    QSignalSpy fieldBeeps(field, &TMaskEdit::beeped);
+    field->setEditMask(mask);
+    field->setFieldText(initial);
+    if (!clipboard.isNull())
+        QGuiApplication::clipboard()->setText(clipboard);
+    host->tabIntoClock();
+    QCOMPARE(field->selectionLength(), 6);
+    if (caret != AfterTab)
+        field->setSelection(caret, caret < 6 ? 1 : 0);
+
+    host->keys(keys);
+
+    QVERIFY(field->hasFocus());
+    QCOMPARE(field->displayText(), display);
+    QCOMPARE(field->text(), display);
+    QCOMPARE(field->fieldText(), fieldText);
+    QCOMPARE(field->caretPos(), caretAfter);
+    QCOMPARE(field->selectionStart() == -1 ? field->cursorPosition() : field->selectionStart(), caretAfter);
+    QCOMPARE(field->selectionLength(), selected);
+    QCOMPARE(field->isModified(), modified);
+    QCOMPARE(fieldBeeps.count(), beeps);
+}
+
+void TestTMaskEdit::copyPutsSelectedCellsOnClipboard_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("display");
+
+    QTest::newRow("Ctrl+C one cell") << 1 << 1 << "<C-c>" << "0" << "+08:30";
+    QTest::newRow("Ctrl+Insert all") << 0 << 6 << "<C-Ins>" << "+08:30" << "+08:30";
+    QTest::newRow("Ctrl+C blank cells as shown") << 2 << 1 << "<Del><S-Right><S-Right><C-c>" << "_:3" << "+0_:30";
+    QTest::newRow("Ctrl+X") << 2 << 3 << "<C-x>" << "8:3" << "+0_:_0";
+    QTest::newRow("nothing selected copies nothing") << 6 << 0 << "<C-c>" << "before" << "+08:30";
+}
+
+void TestTMaskEdit::copyPutsSelectedCellsOnClipboard()
+{
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, keys);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, display);
+    QGuiApplication::clipboard()->setText("before");
+    host->clock->setFieldText("0830");
+    host->tabIntoClock();
+    host->clock->setSelection(start, length);
+    host->keys(keys);
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    QCOMPARE(host->clock->displayText(), display);
+}
+
+void TestTMaskEdit::pasteOfHugeTextStopsAtLastCell()
+{
+    QGuiApplication::clipboard()->setText(QString(1 << 20, u'7'));
+    host->tabIntoClock();
+    host->keys("<C-v>");
+    QCOMPARE(host->clock->displayText(), "+77:77");
+    QCOMPARE(host->clock->caretPos(), 6);
+}
+
+void TestTMaskEdit::wordMoveSelectsCellOnRelease()
+{
+    TMaskEdit *field = host->clock;
+    field->setFieldText("0830");
+    host->tabIntoClock();
+    field->setSelection(1, 1);
+    // The caret moves by words as in a plain line edit...
+    QLineEdit plain("+08:30");
+    plain.setCursorPosition(1);
+    plain.cursorWordForward(false);
+    const int wordStop = plain.cursorPosition();
+    QVERIFY(wordStop > 1);
+
+    QTest::keyPress(host->handle(), Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(field->caretPos(), wordStop);
+    QCOMPARE(field->selectionLength(), 0);
+    // ...and the release selects the cell at the caret.
+    QTest::keyRelease(host->handle(), Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(field->caretPos(), wordStop);
+    QCOMPARE(field->selectionLength(), wordStop < 6 ? 1 : 0);
+
+    host->keys("<End>");
+    plain.setCursorPosition(6);
+    plain.cursorWordBackward(false);
+    host->keys("<C-Left>");
+    QCOMPARE(field->caretPos(), plain.cursorPosition());
+    QCOMPARE(field->selectionLength(), 1);
+    QCOMPARE(field->displayText(), "+08:30");
+}
+
+// --- Checking the entry on leaving -----------------------------------------
+
+void TestTMaskEdit::leavingByTabChecksEntry_data()
+{
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<Qt::Key>("leaveKey");
+    QTest::addColumn<int>("failingCell");
+
+    QTest::newRow("incomplete minutes, Tab") << "0830" << "083" << Qt::Key_Tab << 5;
+    QTest::newRow("incomplete minutes, Shift+Tab") << "0830" << "083" << Qt::Key_Backtab << 5;
+    QTest::newRow("all deleted fails at cell 2") << "0830" << "<Del>" << Qt::Key_Tab << 2;
+    QTest::newRow("cell 4 blank") << "0830" << "<Right><Right><Right><Del>" << Qt::Key_Tab << 4;
+    QTest::newRow("optional cell 1 blank passes") << "" << "<Right><Right>830" << Qt::Key_Tab << -1;
+    QTest::newRow("empty, never typed passes") << "" << "" << Qt::Key_Tab << -1;
+    QTest::newRow("incomplete but unmodified passes") << "83" << "<Right><Left>" << Qt::Key_Tab << -1;
+    QTest::newRow("refused letter does not modify") << "" << "<Right>a" << Qt::Key_Tab << -1;
+}
+
+void TestTMaskEdit::leavingByTabChecksEntry()
+{
+    QFETCH(QString, initial);
+    QFETCH(QString, keys);
+    QFETCH(Qt::Key, leaveKey);
+    QFETCH(int, failingCell);
+    TMaskEdit *field = host->clock;
+    field->setFieldText(initial);
+    host->tabIntoClock();
+    host->keys(keys);
+    const int beepsBefore = host->beeps->count();
+    const QString shown = field->displayText();
+
+    host->key(leaveKey, leaveKey == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+
+    if (failingCell < 0) {
+        QVERIFY(!field->hasFocus());
+        QCOMPARE(host->errors->count(), 0);
+        QCOMPARE(host->beeps->count(), beepsBefore);
+        return;
+    }
+    QVERIFY(field->hasFocus());
+    QCOMPARE(field->displayText(), shown);
+    QCOMPARE(field->caretPos(), failingCell);
+    QCOMPARE(field->selectionLength(), 1);
+    QCOMPARE(host->beeps->count(), beepsBefore + 1);
+    QCOMPARE(host->errors->count(), 1);
+    QCOMPARE(host->errors->at(0).at(0).value<TMaskEdit *>(), field);
+    QCOMPARE(host->errors->at(0).at(1).toString(), TMaskEdit::entryErrorMessage);
+    QCOMPARE(TMaskEdit::entryErrorMessage,
+             QString::fromUtf8("Ungültiger Eingabewert. Mit der Taste ESC machen Sie die Änderungen rückgängig."));
+    QVERIFY(field->isModified());
+
+    // Escape brings back the display of entering; then the field can be left.
+    host->keys("<Esc>");
+    QCOMPARE(field->displayText(), initial.isEmpty() ? "+__:__" : QStringLiteral("+08:30"));
+    QVERIFY(!field->isModified());
+    QCOMPARE(host->escapeShortcuts->count(), 0);
+    host->key(leaveKey, leaveKey == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    QVERIFY(!field->hasFocus());
+    QCOMPARE(host->errors->count(), 1);
+}
+
+void TestTMaskEdit::clickOnOtherFieldOrButtonChecksEntry()
+{
+    TMaskEdit *field = host->clock;
+    host->tabIntoClock();
+    host->keys("08");
+    for (QWidget *target : {static_cast<QWidget *>(host->industrial), static_cast<QWidget *>(host->button)}) {
+        const int errorsBefore = host->errors->count();
+        host->click(target);
+        QVERIFY(field->hasFocus());
+        QCOMPARE(field->caretPos(), 4);
+        QCOMPARE(host->errors->count(), errorsBefore + 1);
+        QCOMPARE(host->beeps->count(), errorsBefore + 1);
+    }
+    // A right-click on the other field would give it the focus as well.
+    host->click(host->industrial, Qt::RightButton);
+    QVERIFY(field->hasFocus());
+    QCOMPARE(host->errors->count(), 3);
+    QCOMPARE(host->buttonClicks->count(), 0);
+    QVERIFY(!QApplication::activePopupWidget());
+    // A click into the field itself is no leaving.
+    host->click(field);
+    QCOMPARE(host->errors->count(), 3);
+}
+
+void TestTMaskEdit::clickOnButtonPassesWhenComplete()
+{
+    host->tabIntoClock();
+    host->keys("0830");
+    host->click(host->button);
+    QVERIFY(host->button->hasFocus());
+    QCOMPARE(host->buttonClicks->count(), 1);
+    QCOMPARE(host->errors->count(), 0);
+    // Unmodified and incomplete: leaving by click checks nothing.
+    host->clock->setFieldText("3");
+    host->click(host->clock);
+    host->click(host->industrial);
+    QVERIFY(host->industrial->hasFocus());
+    QCOMPARE(host->errors->count(), 0);
+}
+
+void TestTMaskEdit::rightClickOnBackgroundChecksNothing()
+{
+    host->tabIntoClock();
+    host->keys("08");
+    QTest::mouseClick(host->handle(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 60));
+    QTest::mouseClick(host->handle(), Qt::RightButton, Qt::NoModifier, QPoint(200, 60));
+    QVERIFY(host->clock->hasFocus());
+    QCOMPARE(host->errors->count(), 0);
+    QCOMPARE(host->beeps->count(), 0);
+}
+
+void TestTMaskEdit::enterChecksEntry()
+{
+    host->tabIntoClock();
+    host->keys("<Enter>");
+    QCOMPARE(host->errors->count(), 0);
+    host->keys("1<Enter>");
+    QCOMPARE(host->errors->count(), 1);
+    QCOMPARE(host->clock->caretPos(), 2);
+    host->keys("230<Enter>");
+    QCOMPARE(host->errors->count(), 1);
+    QCOMPARE(host->beeps->count(), 1);
+    QCOMPARE(host->clock->displayText(), "+12:30");
+}
+
+void TestTMaskEdit::restoreTextSurvivesFailedCheck()
+{
+    TMaskEdit *field = host->clock;
+    field->setFieldText("0830");
+    host->tabIntoClock();
+    host->keys("12");
+    host->key(Qt::Key_Tab);
+    QCOMPARE(host->errors->count(), 1);
+    // The error box takes the focus for a while and gives it back.
+    QWidget box;
+    box.show();
+    box.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    QVERIFY(!field->hasFocus());
+    box.close();
+    host->window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host->window));
+    field->setFocus();
+    QVERIFY(field->hasFocus());
+    QVERIFY(field->isModified());
+    host->keys("<Esc>");
+    QCOMPARE(field->displayText(), "+08:30");
+
+    // A later entering renews the restore text.
+    host->keys("0945<Tab>");
+    QVERIFY(!field->hasFocus());
+    host->keys("<S-Tab>5<Esc>");
+    QCOMPARE(field->displayText(), "+09:45");
+}
+
+void TestTMaskEdit::escapeUndoesOnlyModifiedField()
+{
+    TMaskEdit *field = host->clock;
+    QSignalSpy keyUps(field, &TMaskEdit::keyUp);
+    host->tabIntoClock();
+    keyUps.clear();
+    host->keys("<Esc>");
+    QCOMPARE(host->escapeShortcuts->count(), 1);
+    host->keys("5");
+    keyUps.clear();
+    host->keys("<S-Esc>");
+    QCOMPARE(host->escapeShortcuts->count(), 1);
+    QCOMPARE(field->displayText(), "+5_:__");
+    keyUps.clear();
+    host->keys("<Esc>");
+    QCOMPARE(host->escapeShortcuts->count(), 1);
+    QCOMPARE(field->displayText(), "+__:__");
+    QVERIFY(!field->isModified());
+    // The release of the Escape the field took reaches no handler.
+    QCOMPARE(keyUps.count(), 0);
+    host->keys("<Esc>");
+    QCOMPARE(host->escapeShortcuts->count(), 2);
+    QCOMPARE(keyUps.count(), 1);
+}
+
+void TestTMaskEdit::escapeDiscardedByHandler()
+{
+    TMaskEdit *field = host->clock;
+    field->setOnKeyPress([](TMaskEdit *, QChar &key) {
+        if (key == QChar(27))
+            key = QChar();
+    });
+    host->tabIntoClock();
+    host->keys("5<Esc>");
+    QCOMPARE(field->displayText(), "+5_:__");
+    QVERIFY(field->isModified());
+    QCOMPARE(host->escapeShortcuts->count(), 0);
+    // Held down, the Escape repeats without pressing the window's button.
+    qt_handleKeyEvent(host->handle(), QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, {}, false);
+    qt_handleKeyEvent(host->handle(), QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, {}, true);
+    qt_handleKeyEvent(host->handle(), QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, {}, false);
+    QCoreApplication::processEvents();
+    QCOMPARE(host->escapeShortcuts->count(), 0);
+    QVERIFY(field->isModified());
+}
+
+// --- Events for handlers ------------------------------------------------------
+
+void TestTMaskEdit::keyPressHandlerSeesControlCharacters()
+{
+    TMaskEdit *field = host->clock;
+    QList<ushort> seen;
+    QStringList displaysSeen;
+    field->setOnKeyPress([&](TMaskEdit *sender, QChar &key) {
+        QCOMPARE(sender, field);
+        seen.append(key.unicode());
+        displaysSeen.append(sender->displayText());
+    });
+    field->setFieldText("0830");
+    host->tabIntoClock();
+    field->setSelection(4, 1);
+    host->keys("<BS><Del><C-c><C-v><C-x><Enter><Left><Up><Home><End><C-Ins><S-Ins><S-Del>");
+    const QList<ushort> expected{8, 3, 22, 24, 13};
+    QCOMPARE(seen, expected);
+    // Backspace erased before its character arrived.
+    QCOMPARE(displaysSeen.first(), "+0_:30");
+    seen.clear();
+    host->keys("<Home><Right>5<Esc>");
+    QCOMPARE(seen, (QList<ushort>{'5', 27}));
+    seen.clear();
+    host->typeChar(QChar(0x0663));
+    host->typeChar(u'x');
+    QCOMPARE(seen, (QList<ushort>{0x0663, 'x'}));
+}
+
+void TestTMaskEdit::discardedCharacterGivesNoBeep()
+{
+    TMaskEdit *field = host->clock;
+    field->setOnKeyPress([](TMaskEdit *sender, QChar &key) {
+        if (key == u'-') {
+            sender->setEditMask(minusClock);
+            key = QChar();
+        } else if (key == u'7') {
+            key = QChar();
+        } else if (key == u'1') {
+            key = u'2';
+        }
+    });
+    host->tabIntoClock();
+    host->keys("0");
+    host->keys("-x7<Enter>");
+    // The new mask writes the blanks behind the digit as spaces.
+    QCOMPARE(field->displayText(), "-0 :  ");
+    QCOMPARE(host->beeps->count(), 1); // the letter only
+    // The mask assignment ended the modified state: no check on Enter.
+    QCOMPARE(host->errors->count(), 0);
+    host->keys("1");
+    QCOMPARE(field->displayText(), "-02:  ");
+}
+
+void TestTMaskEdit::throwingHandlerIsReported()
+{
+    TMaskEdit *field = host->clock;
+    QSignalSpy failures(field, &TMaskEdit::handlerFailed);
+    field->setOnKeyPress([](TMaskEdit *, QChar &key) {
+        if (key == u'9')
+            throw std::runtime_error("kaputt");
+    });
+    QObject::connect(field, &TMaskEdit::keyUp, field, [](TMaskEdit *, int key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_8)
+            throw std::runtime_error("auch kaputt");
+    });
+    host->tabIntoClock();
+    host->keys("98");
+    QCOMPARE(failures.count(), 2);
+    QCOMPARE(failures.at(0).at(1).toString(), "kaputt");
+    QCOMPARE(failures.at(1).at(1).toString(), "auch kaputt");
+    QCOMPARE(field->displayText(), "+8_:__");
+}
+
+void TestTMaskEdit::keyUpRules()
+{
+    TMaskEdit *field = host->clock;
+    QSignalSpy keyUps(field, &TMaskEdit::keyUp);
+    host->button->setFocus();
+    QTest::keyPress(host->handle(), Qt::Key_Tab);
+    QVERIFY(field->hasFocus());
+    QCOMPARE(keyUps.count(), 0);
+    QTest::keyRelease(host->handle(), Qt::Key_Tab);
+    QCOMPARE(keyUps.count(), 1);
+    QCOMPARE(keyUps.at(0).at(1).toInt(), int(Qt::Key_Tab));
+
+    keyUps.clear();
+    QTest::keyPress(host->handle(), Qt::Key_Shift);
+    QTest::keyRelease(host->handle(), Qt::Key_Shift);
+    host->keys("<Left><Up>5");
+    QCOMPARE(keyUps.count(), 4);
+    QCOMPARE(keyUps.at(0).at(1).toInt(), int(Qt::Key_Shift));
+
+    // A key held down is released once.
+    keyUps.clear();
+    for (int i = 0; i < 3; ++i) {
+        qt_handleKeyEvent(host->handle(), QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, "7", i > 0);
+        if (i < 2)
+            qt_handleKeyEvent(host->handle(), QEvent::KeyRelease, Qt::Key_7, Qt::NoModifier, "7", true);
+    }
+    qt_handleKeyEvent(host->handle(), QEvent::KeyRelease, Qt::Key_7, Qt::NoModifier, "7", false);
+    QCoreApplication::processEvents();
+    QCOMPARE(keyUps.count(), 1);
+    QCOMPARE(field->displayText(), "+57:77");
+
+    // Assignments raise no event.
+    keyUps.clear();
+    QSignalSpy clicks(field, &TMaskEdit::clicked);
+    field->setFieldText("1");
+    field->setEditMask(minusClock);
+    QCOMPARE(keyUps.count(), 0);
+    QCOMPARE(clicks.count(), 0);
+}
+
+void TestTMaskEdit::clickPlacesCaretAndHandlerSelectionStays()
+{
+    TMaskEdit *field = host->clock;
+    field->setFieldText("0830");
+    QSignalSpy clicks(field, &TMaskEdit::clicked);
+    int caretSeenByHandler = -2;
+    QObject::connect(field, &TMaskEdit::clicked, field, [&](TMaskEdit *sender) {
+        QVERIFY(sender->hasFocus());
+        caretSeenByHandler = sender->caretPos();
+        sender->setSelection(1, 1);
+    });
+    // Right of the text: the caret goes behind the last cell.
+    host->click(field, QPoint(field->width() - 3, field->height() / 2));
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(caretSeenByHandler, 6);
+    QCOMPARE(field->caretPos(), 1);
+    QCOMPARE(field->selectionLength(), 1);
+    QCOMPARE(field->selectedText(), "0");
+    // Entering with the mouse does not select all cells, so typing goes on.
+    host->keys("1");
+    QCOMPARE(field->displayText(), "+18:30");
+    // Left edge of the text: the sign cell.
+    field->setSelection(5, 1);
+    host->click(field, QPoint(3, field->height() / 2));
+    QCOMPARE(caretSeenByHandler, 0);
+}
+
+void TestTMaskEdit::dragSelectsWholeCells()
+{
+    TMaskEdit *field = host->clock;
+    field->setFieldText("0830");
+    QSignalSpy clicks(field, &TMaskEdit::clicked);
+    const QPoint y(0, field->height() / 2);
+    QTest::mousePress(host->handle(), Qt::LeftButton, {}, host->inWindow(field, QPoint(3, 0) + y));
+    QTest::mouseMove(host->handle(), host->inWindow(field, QPoint(field->width() / 2, 0) + y));
+    QVERIFY(field->selectionLength() >= 1);
+    QCOMPARE(field->caretPos(), 0);
+    QCOMPARE(field->selectedText(), field->displayText().left(field->selectionLength()));
+    // Ending outside the field: no click, the dragged selection stays.
+    QTest::mouseMove(host->handle(), host->inWindow(field, QPoint(field->width() + 30, 0) + y));
+    QTest::mouseRelease(host->handle(), Qt::LeftButton, {}, host->inWindow(field, QPoint(field->width() + 30, 0) + y));
+    QCOMPARE(clicks.count(), 0);
+    QCOMPARE(field->caretPos(), 0);
+    QCOMPARE(field->selectionLength(), 6);
+    // A drag inside the field is a click.
+    QTest::mousePress(host->handle(), Qt::LeftButton, {}, host->inWindow(field, QPoint(3, 0) + y));
+    QTest::mouseMove(host->handle(), host->inWindow(field, QPoint(field->width() / 2, 0) + y));
+    QTest::mouseRelease(host->handle(), Qt::LeftButton, {}, host->inWindow(field, QPoint(field->width() / 2, 0) + y));
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(field->displayText(), "+08:30");
+}
+
+void TestTMaskEdit::middleClickPastesNothing()
+{
+    QGuiApplication::clipboard()->setText("1234", QClipboard::Selection);
+    QGuiApplication::clipboard()->setText("1234");
+    host->tabIntoClock();
+    host->click(host->clock, Qt::MiddleButton);
+    QCOMPARE(host->clock->displayText(), "+__:__");
+}
+
+// --- Locale, context menu, other ways in -----------------------------------
+
+void TestTMaskEdit::localeSeparator()
+{
+    TMaskEdit *field = host->clock;
+    field->setFieldText("0830");
+    host->industrial->setFieldText("0850");
+    const QLocale finnish(QLocale::Finnish, QLocale::Finland);
+    QVERIFY(!finnish.timeFormat(QLocale::ShortFormat).contains(u':'));
+    QLocale::setDefault(finnish);
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(qApp, &change);
+    QCoreApplication::processEvents();
+    QCOMPARE(field->displayText(), "+08.30");
+    QCOMPARE(field->fieldText(), "0830");
+    QCOMPARE(host->industrial->displayText(), "+08.50");
+    QCOMPARE(field->editMask(), plusClock);
+
+    // The clock field now takes "." as its separator and refuses ":".
+    host->tabIntoClock();
+    host->keys("1.3:");
+    QCOMPARE(field->displayText(), "+1_.3_");
+    QCOMPARE(host->beeps->count(), 1);
+    host->keys("<Esc>");
+    QCOMPARE(field->displayText(), "+08.30");
+
+    QLocale::setDefault(QLocale::c());
+    QCoreApplication::sendEvent(qApp, &change);
+    QCOMPARE(field->displayText(), "+08:30");
+    // A field made under a locale reads it at once.
+    QLocale::setDefault(finnish);
+    TMaskEdit fresh;
+    QCOMPARE(fresh.displayText(), "+__.__");
+    QLocale::setDefault(QLocale::c());
+}
+
+void TestTMaskEdit::contextMenu()
+{
+    TMaskEdit *field = host->clock;
+    field->setFieldText("0830");
+    host->tabIntoClock();
+    host->keys("12");   // modified and incomplete: opening the menu checks nothing
+    field->setSelection(1, 2);
+    QGuiApplication::clipboard()->setText("x");
+    const auto openMenu = [&]() -> QMenu * {
+        host->click(field, Qt::RightButton);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        return menu;
+    };
+    QMenu *menu = openMenu();
+    QVERIFY(menu);
+    QCOMPARE(host->errors->count(), 0);
+    QStringList texts;
+    for (QAction *action : menu->actions()) {
+        if (!action->isSeparator())
+            texts << action->text();
+    }
+    QCOMPARE(texts, (QStringList{QString::fromUtf8("&Rückgängig"), "Aus&schneiden", "&Kopieren", "&Einfügen",
+                                 QString::fromUtf8("&Löschen"), QString::fromUtf8("Alles &auswählen")}));
+    const auto trigger = [&](QMenu *open, const QString &text) {
+        for (QAction *action : open->actions()) {
+            if (action->text() == text) {
+                QVERIFY(action->isEnabled());
+                action->trigger();
+            }
+        }
+        open->close();
+        QCoreApplication::processEvents();
+    };
+    trigger(menu, "&Kopieren");
+    QCOMPARE(QGuiApplication::clipboard()->text(), "12");
+    trigger(openMenu(), "Aus&schneiden");
+    QCOMPARE(field->displayText(), "+__:__");
+    QVERIFY(field->isModified());
+    QGuiApplication::clipboard()->setText("0945");
+    trigger(openMenu(), "Alles &auswählen");
+    QCOMPARE(field->selectionLength(), 6);
+    trigger(openMenu(), QString::fromUtf8("&Einfügen"));
+    QCOMPARE(field->displayText(), "+09:45");
+    QVERIFY(!field->isModified());
+    field->setSelection(4, 2);
+    trigger(openMenu(), QString::fromUtf8("&Löschen"));
+    QCOMPARE(field->displayText(), "+09:__");
+    QVERIFY(field->isModified());
+    trigger(openMenu(), QString::fromUtf8("&Rückgängig"));
+    QCOMPARE(field->displayText(), "+09:45");
+    QVERIFY(!field->isModified());
+    QVERIFY(field->hasFocus());
+    QCOMPARE(host->beeps->count(), 0);
+}
+
+void TestTMaskEdit::lineEditEditingCannotChangeCells()
+{
+    TMaskEdit *field = host->clock;
+    field->setFieldText("0830");
+    host->tabIntoClock();
+    QLineEdit *plain = field;
+    plain->setText("abc");
+    plain->insert("9");
+    plain->del();
+    plain->backspace();
+    plain->clear();
+    plain->undo();
+    plain->redo();
+    plain->paste();
+    QCOMPARE(field->displayText(), "+08:30");
+    QCOMPARE(field->text(), "+08:30");
+    QVERIFY(!field->isModified());
+    QCOMPARE(field->fieldText(), "0830");
+}
+
+void TestTMaskEdit::inputMethodCommitFollowsTypingRules()
+{
+    TMaskEdit *field = host->clock;
+    host->tabIntoClock();
+    QInputMethodEvent compose(QStringLiteral("1"), {});
+    QCoreApplication::sendEvent(field, &compose);   // preedit only
+    QCOMPARE(field->displayText(), "+__:__");
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("2é3"));
+    QCoreApplication::sendEvent(field, &commit);
+    QCOMPARE(field->displayText(), "+23:__");
+    QCOMPARE(host->beeps->count(), 1);
+}
+
+void TestTMaskEdit::dropsAreRefused()
+{
+    QVERIFY(!host->clock->acceptDrops());
+    QVERIFY(!host->clock->dragEnabled());
+}
+
+QTEST_MAIN(TestTMaskEdit)
+#include "tst_tmaskedit.moc"
