@@ -1,7 +1,16 @@
-#include <cstdio>
+#include "app/tapplication.h"
+#include "app/tformstundenwandler.h"
 
-int main()
+#include <QIcon>
+
+int main(int argc, char *argv[])
 {
-    std::puts("Stundenwandler: the window is not built yet.");
-    return 1;
+    TApplication application(argc, argv);
+    TApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+
+    TFormStundenwandler form;
+    form.show();
+
+    // Closing the window, its only one, ends the loop.
+    return TApplication::exec();
 }

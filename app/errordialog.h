@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+// The one error dialog of the program: entry errors of the time fields and
+// exceptions that escape an event handler are shown here, and the program
+// then goes on.
+
+// The message as shown: a "." is added when its last character sorts after
+// ".", so a message that already ends with "." stays as it is.
+QString errorDialogText(const QString &message);
+
+// Shows the modal error box over the active window, captioned with the
+// application title, and afterwards gives the window that was active its
+// activation and its focus widget the focus again.
+void showError(const QString &message);
+
+// Shows an exception caught where Qt called the program.
+void showException(const std::exception &error);
+void showUnknownException();
+
+// Runs a handler at a point where Qt calls the program, so that no exception
+// crosses Qt's event dispatch; an escaping exception is shown instead.
+// Returns false when the handler was ended by an exception.
+template<typename Handler> bool runGuarded(Handler &&handler) noexcept
+{
+    try {
+        handler();
+        return true;
+    } catch (const std::exception &error) {
+        showException(error);
+    } catch (...) {
+        showUnknownException();
+    }
+    return false;
+}

@@ -1,0 +1,592 @@
+#include "testsuites.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
+
+class TestHandlers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void rowTyped_data();
+    void rowTyped();
+    void signKeys_data();
+    void signKeys();
+    void minuteRuleDiscards_data();
+    void minuteRuleDiscards();
+    void releaseThatChangesNothingRewritesRow_data();
+    void releaseThatChangesNothingRewritesRow();
+    void tabIntoEmptyField_data();
+    void tabIntoEmptyField();
+    void clickSelectsFirstHourDigit_data();
+    void clickSelectsFirstHourDigit();
+    void clearButton();
+    void clearAcceleratorInField();
+    void stayOnTopTwice();
+    void totals_data();
+    void totals();
+
+private:
+    struct Snapshot
+    {
+        QStringList displays;
+        QString totals;
+        QString focus;
+        int caret = -1;
+        bool operator==(const Snapshot &) const = default;
+    };
+    Snapshot snapshot() const;
+    void useMenuItem();
+
+    WindowFixture w;
+    std::unique_ptr<MessageBoxWatcher> m_boxes;
+};
+
+namespace {
+
+const QString emptyNormal = QStringLiteral("+__:__");
+const QString emptyDecimal = QStringLiteral("+__.__");
+
+} // namespace
+
+void TestHandlers::init()
+{
+    m_boxes = std::make_unique<MessageBoxWatcher>();
+    QVERIFY(w.open());
+}
+
+void TestHandlers::cleanup()
+{
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    w.close();
+    QVERIFY(m_boxes->shown.isEmpty());
+    m_boxes.reset();
+}
+
+TestHandlers::Snapshot TestHandlers::snapshot() const
+{
+    Snapshot s;
+    for (const QString &name : WindowFixture::fieldNames())
+        s.displays << w.display(name);
+    s.totals = w.total(QStringLiteral("edSummNormal")) + QLatin1Char('|') +
+        w.total(QStringLiteral("edSummDecimal"));
+    s.focus = w.focusName();
+    if (TMaskEdit *field = w.field(s.focus))
+        s.caret = field->caretPos();
+    return s;
+}
+
+void TestHandlers::rowTyped_data()
+{
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("otherName");
+    QTest::addColumn<QString>("otherShown");
+    QTest::addColumn<QString>("summNormal");
+    QTest::addColumn<QString>("summDecimal");
+
+    // ">" is the Right arrow: it leaves the tens of the hours blank.
+    QTest::newRow("clock 08:30") << "edNormal1"
+                                 << "0830"
+                                 << "+08:30"
+                                 << "edDecimal1"
+                                 << "+08.50"
+                                 << "08:30"
+                                 << "08:50";
+    QTest::newRow("clock 99:59 in row 10") << "edNormal10"
+                                           << "9959"
+                                           << "+99:59"
+                                           << "edDecimal10"
+                                           << "+99.98"
+                                           << "99:59"
+                                           << "99:98";
+    QTest::newRow("industrial 08.75") << "edDecimal3"
+                                      << "0875"
+                                      << "+08.75"
+                                      << "edNormal3"
+                                      << "+08:45"
+                                      << "08:45"
+                                      << "08:75";
+    QTest::newRow("industrial takes 9 at tenths") << "edDecimal2"
+                                                  << "0295"
+                                                  << "+02.95"
+                                                  << "edNormal2"
+                                                  << "+02:57"
+                                                  << "02:57"
+                                                  << "02:95";
+    QTest::newRow("clock blank tens of hours") << "edNormal4"
+                                               << ">830"
+                                               << "+_8:30"
+                                               << "edDecimal4"
+                                               << "+08.50"
+                                               << "08:30"
+                                               << "08:50";
+    QTest::newRow("industrial blank tens of hours") << "edDecimal5"
+                                                    << ">850"
+                                                    << "+_8.50"
+                                                    << "edNormal5"
+                                                    << "+08:30"
+                                                    << "08:30"
+                                                    << "08:50";
+    QTest::newRow("clock incomplete") << "edNormal6"
+                                      << "083"
+                                      << "+08:3_"
+                                      << "edDecimal6"
+                                      << "+00.00"
+                                      << "00:00"
+                                      << "00:00";
+    QTest::newRow("clock minute rule 0,8,7,5") << "edNormal7"
+                                               << "0875"
+                                               << "+08:5_"
+                                               << "edDecimal7"
+                                               << "+00.00"
+                                               << "00:00"
+                                               << "00:00";
+    QTest::newRow("clock minute rule then 0") << "edNormal7"
+                                              << "08750"
+                                              << "+08:50"
+                                              << "edDecimal7"
+                                              << "+08.83"
+                                              << "08:50"
+                                              << "08:83";
+}
+
+void TestHandlers::rowTyped()
+{
+    QFETCH(QString, fieldName);
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    QFETCH(QString, otherName);
+    QFETCH(QString, otherShown);
+    QFETCH(QString, summNormal);
+    QFETCH(QString, summDecimal);
+
+    w.clickInto(fieldName);
+    w.type(keys);
+
+    QCOMPARE(w.display(fieldName), shown);
+    QCOMPARE(w.display(otherName), otherShown);
+    QCOMPARE(w.total(QStringLiteral("edSummNormal")), summNormal);
+    QCOMPARE(w.total(QStringLiteral("edSummDecimal")), summDecimal);
+    // No other row was touched.
+    for (const QString &name : WindowFixture::fieldNames()) {
+        if (name != fieldName && name != otherName)
+            QCOMPARE(w.display(name),
+                name.contains(QLatin1String("Decimal")) ? emptyDecimal : emptyNormal);
+    }
+}
+
+void TestHandlers::signKeys_data()
+{
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("otherName");
+    QTest::addColumn<QString>("otherShown");
+    QTest::addColumn<QString>("summNormal");
+    QTest::addColumn<QString>("summDecimal");
+    QTest::addColumn<int>("beeps");
+
+    QTest::newRow("clock minus") << "edNormal1"
+                                 << "0830-"
+                                 << "-08:30"
+                                 << "edDecimal1"
+                                 << "-08.50"
+                                 << "-08:30"
+                                 << "-08:50" << 0;
+    QTest::newRow("clock minus then plus") << "edNormal1"
+                                           << "0830-+"
+                                           << "+08:30"
+                                           << "edDecimal1"
+                                           << "+08.50"
+                                           << "08:30"
+                                           << "08:50" << 0;
+    QTest::newRow("clock minus twice") << "edNormal2"
+                                       << "0830--"
+                                       << "-08:30"
+                                       << "edDecimal2"
+                                       << "-08.50"
+                                       << "-08:30"
+                                       << "-08:50" << 0;
+    QTest::newRow("clock minus at minute tens") << "edNormal1"
+                                                << "08-30"
+                                                << "-08:30"
+                                                << "edDecimal1"
+                                                << "-08.50"
+                                                << "-08:30"
+                                                << "-08:50" << 0;
+    QTest::newRow("empty clock minus") << "edNormal3"
+                                       << "-"
+                                       << "-__:__"
+                                       << "edDecimal3"
+                                       << "-00.00"
+                                       << "00:00"
+                                       << "00:00" << 0;
+    QTest::newRow("edDecimal1 minus") << "edDecimal1"
+                                      << "0850-"
+                                      << "-08.50"
+                                      << "edNormal1"
+                                      << "-08:30"
+                                      << "-08:30"
+                                      << "-08:50" << 0;
+    QTest::newRow("edDecimal1 minus then plus") << "edDecimal1"
+                                                << "08-50+"
+                                                << "+08.50"
+                                                << "edNormal1"
+                                                << "+08:30"
+                                                << "08:30"
+                                                << "08:50" << 0;
+    QTest::newRow("edDecimal2 minus at tenths beeps") << "edDecimal2"
+                                                      << "08-"
+                                                      << "+08.__"
+                                                      << "edNormal2"
+                                                      << "+00:00"
+                                                      << "00:00"
+                                                      << "00:00" << 1;
+    QTest::newRow("edDecimal2 plus and minus") << "edDecimal2"
+                                               << "08+-50"
+                                               << "+08.50"
+                                               << "edNormal2"
+                                               << "+08:30"
+                                               << "08:30"
+                                               << "08:50" << 2;
+    QTest::newRow("edDecimal10 minus after entry") << "edDecimal10"
+                                                   << "0850-"
+                                                   << "+08.50"
+                                                   << "edNormal10"
+                                                   << "+08:30"
+                                                   << "08:30"
+                                                   << "08:50" << 0;
+}
+
+void TestHandlers::signKeys()
+{
+    QFETCH(QString, fieldName);
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    QFETCH(QString, otherName);
+    QFETCH(QString, otherShown);
+    QFETCH(QString, summNormal);
+    QFETCH(QString, summDecimal);
+    QFETCH(int, beeps);
+
+    QSignalSpy beeped(w.field(fieldName), &TMaskEdit::beeped);
+    w.clickInto(fieldName);
+    w.type(keys);
+
+    QCOMPARE(w.display(fieldName), shown);
+    QCOMPARE(w.display(otherName), otherShown);
+    QCOMPARE(w.total(QStringLiteral("edSummNormal")), summNormal);
+    QCOMPARE(w.total(QStringLiteral("edSummDecimal")), summDecimal);
+    QCOMPARE(beeped.size(), beeps);
+}
+
+void TestHandlers::minuteRuleDiscards_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("open");
+
+    // Typed after "08", with the caret on the tens of the minutes.
+    QTest::newRow("5 is taken") << int(Qt::Key_5) << "+08:5_" << true;
+    QTest::newRow("0 is taken") << int(Qt::Key_0) << "+08:0_" << true;
+    QTest::newRow("6 discarded") << int(Qt::Key_6) << "+08:__" << true;
+    QTest::newRow("9 discarded") << int(Qt::Key_9) << "+08:__" << true;
+    QTest::newRow("letter discarded silently") << int(Qt::Key_A) << "+08:__" << true;
+    QTest::newRow("separator discarded") << int(Qt::Key_Colon) << "+08:__" << true;
+    QTest::newRow("Enter discarded, no check") << int(Qt::Key_Return) << "+08:__" << true;
+    QTest::newRow("Escape discarded, no undo") << int(Qt::Key_Escape) << "+08:__" << true;
+    QTest::newRow("Backspace still erases") << int(Qt::Key_Backspace) << "+0_:__" << true;
+}
+
+void TestHandlers::minuteRuleDiscards()
+{
+    QFETCH(int, key);
+    QFETCH(QString, shown);
+    QFETCH(bool, open);
+
+    const QString name = QStringLiteral("edNormal5");
+    TMaskEdit *field = w.field(name);
+    w.clickInto(name);
+    w.type(QStringLiteral("08"));
+    QCOMPARE(field->caretPos(), 4);
+    QSignalSpy beeped(field, &TMaskEdit::beeped);
+
+    w.key(Qt::Key(key));
+    QTest::qWait(20); // an error dialog would have come by now
+
+    QCOMPARE(w.display(name), shown);
+    QCOMPARE(w.form()->isVisible(), open);
+    QCOMPARE(beeped.size(), 0);
+    QCOMPARE(w.focusName(), name);
+}
+
+void TestHandlers::releaseThatChangesNothingRewritesRow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Shift") << int(Qt::Key_Shift);
+    QTest::newRow("Control") << int(Qt::Key_Control);
+    QTest::newRow("Left") << int(Qt::Key_Left);
+    QTest::newRow("Up") << int(Qt::Key_Up);
+}
+
+void TestHandlers::releaseThatChangesNothingRewritesRow()
+{
+    QFETCH(int, key);
+
+    w.clickInto(QStringLiteral("edNormal8"));
+    w.type(QStringLiteral("0830"));
+    // Changed without a key release in the row: nothing follows yet.
+    w.field(QStringLiteral("edDecimal8"))->setFieldText(QStringLiteral("1111"));
+    w.field(QStringLiteral("edNormal9"))->setFieldText(QStringLiteral("0100"));
+    QCOMPARE(w.total(QStringLiteral("edSummNormal")), QStringLiteral("08:30"));
+
+    w.key(Qt::Key(key));
+
+    QCOMPARE(w.display(QStringLiteral("edDecimal8")), QStringLiteral("+08.50"));
+    QCOMPARE(w.total(QStringLiteral("edSummNormal")), QStringLiteral("09:30"));
+    QCOMPARE(w.total(QStringLiteral("edSummDecimal")), QStringLiteral("09:50"));
+    // Only the focused row is converted.
+    QCOMPARE(w.display(QStringLiteral("edDecimal9")), emptyDecimal);
+}
+
+void TestHandlers::tabIntoEmptyField_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("into");
+    QTest::addColumn<QString>("otherName");
+    QTest::addColumn<QString>("otherShown");
+
+    QTest::newRow("clock to clock") << "edNormal1"
+                                    << "edNormal2"
+                                    << "edDecimal2"
+                                    << "+00.00";
+    QTest::newRow("clock to industrial") << "edNormal10"
+                                         << "edDecimal1"
+                                         << "edNormal1"
+                                         << "+00:00";
+    QTest::newRow("industrial to industrial") << "edDecimal4"
+                                              << "edDecimal5"
+                                              << "edNormal5"
+                                              << "+00:00";
+}
+
+void TestHandlers::tabIntoEmptyField()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, into);
+    QFETCH(QString, otherName);
+    QFETCH(QString, otherShown);
+
+    w.clickInto(from);
+    w.key(Qt::Key_Tab);
+
+    QCOMPARE(w.focusName(), into);
+    QCOMPARE(w.display(otherName), otherShown);
+    QCOMPARE(w.total(QStringLiteral("edSummNormal")), QStringLiteral("00:00"));
+    QCOMPARE(w.total(QStringLiteral("edSummDecimal")), QStringLiteral("00:00"));
+    // The press of Tab left the first field; its release came to the second.
+    const QString fromPartner = from.contains(QLatin1String("Decimal"))
+        ? QString(from).replace(QLatin1String("Decimal"), QLatin1String("Normal"))
+        : QString(from).replace(QLatin1String("Normal"), QLatin1String("Decimal"));
+    QCOMPARE(w.display(fromPartner),
+        fromPartner.contains(QLatin1String("Decimal")) ? emptyDecimal : emptyNormal);
+}
+
+void TestHandlers::clickSelectsFirstHourDigit_data()
+{
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<QString>("shown");
+
+    // After the click "1" is typed into the field filled with 08:30.
+    QTest::newRow("clock, left edge") << "edNormal2" << 2 << "+18:30";
+    QTest::newRow("clock, right edge") << "edNormal2" << 57 << "+18:30";
+    QTest::newRow("industrial, middle") << "edDecimal6" << 30 << "+18.50";
+}
+
+void TestHandlers::clickSelectsFirstHourDigit()
+{
+    QFETCH(QString, fieldName);
+    QFETCH(int, x);
+    QFETCH(QString, shown);
+
+    TMaskEdit *field = w.field(fieldName);
+    field->setFieldText(fieldName.contains(QLatin1String("Decimal")) ? QStringLiteral("0850")
+                                                                     : QStringLiteral("0830"));
+    w.click(field, QPoint(x, field->height() / 2));
+    QCOMPARE(w.focusName(), fieldName);
+    QCOMPARE(field->caretPos(), 1);
+    QCOMPARE(field->selectedText(), QStringLiteral("0"));
+
+    w.type(QStringLiteral("1"));
+    QCOMPARE(field->displayText(), shown);
+}
+
+void TestHandlers::clearButton()
+{
+    w.clickInto(QStringLiteral("edNormal1"));
+    w.type(QStringLiteral("0830-"));
+    w.clickInto(QStringLiteral("edDecimal2"));
+    w.type(QStringLiteral("1250"));
+    w.clickInto(QStringLiteral("edNormal3"));
+    w.type(QStringLiteral("-"));
+    w.form()->setFormStyle(TFormStundenwandler::fsStayOnTop);
+    QCOMPARE(w.total(QStringLiteral("edSummNormal")), QStringLiteral("04:00"));
+
+    w.click(w.control(QStringLiteral("btnLoeschen")));
+
+    for (const QString &name : WindowFixture::fieldNames()) {
+        TMaskEdit *field = w.field(name);
+        const bool decimal = name.contains(QLatin1String("Decimal"));
+        QCOMPARE(field->displayText(), decimal ? emptyDecimal : emptyNormal);
+        QCOMPARE(field->editMask(),
+            decimal ? QStringLiteral("!+90.00;0;_") : QStringLiteral("!+90:00;0;_"));
+    }
+    // Emptied, not recomputed.
+    QCOMPARE(w.total(QStringLiteral("edSummNormal")), QString());
+    QCOMPARE(w.total(QStringLiteral("edSummDecimal")), QString());
+    QCOMPARE(w.form()->formStyle(), TFormStundenwandler::fsStayOnTop);
+}
+
+void TestHandlers::clearAcceleratorInField()
+{
+    w.clickInto(QStringLiteral("edNormal1"));
+    w.type(QStringLiteral("0830"));
+    w.clickInto(QStringLiteral("edDecimal6"));
+    w.type(QStringLiteral("-08")); // incomplete, but the accelerator checks nothing
+
+    w.key(Qt::Key_L, Qt::AltModifier);
+
+    QCOMPARE(w.focusName(), QStringLiteral("edDecimal6"));
+    QCOMPARE(w.display(QStringLiteral("edDecimal6")), emptyDecimal);
+    // The releases of L and Alt reached the focused field and converted its row.
+    QCOMPARE(w.display(QStringLiteral("edNormal6")), QStringLiteral("+00:00"));
+    QCOMPARE(w.total(QStringLiteral("edSummNormal")), QStringLiteral("00:00"));
+    QCOMPARE(w.total(QStringLiteral("edSummDecimal")), QStringLiteral("00:00"));
+    for (const QString &name : WindowFixture::fieldNames()) {
+        if (name != QLatin1String("edNormal6"))
+            QCOMPARE(w.display(name),
+                name.contains(QLatin1String("Decimal")) ? emptyDecimal : emptyNormal);
+    }
+}
+
+void TestHandlers::useMenuItem()
+{
+    auto *menu = w.control<QMenu>(QStringLiteral("PopupMenu1"));
+    w.click(w.form(), QPoint(4, 380), Qt::RightButton);
+    QTRY_VERIFY(menu->isVisible());
+    QAction *item = w.control<QAction>(QStringLiteral("ImmerimVordergrund1"));
+    QTest::mouseClick(
+        menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    QTRY_VERIFY(!menu->isVisible());
+}
+
+void TestHandlers::stayOnTopTwice()
+{
+    w.clickInto(QStringLiteral("edNormal4"));
+    w.type(QStringLiteral("1245-"));
+    w.clickInto(QStringLiteral("edDecimal2"));
+    w.type(QStringLiteral("03<<"));
+    QCOMPARE(w.field(QStringLiteral("edDecimal2"))->caretPos(), 1);
+
+    const Snapshot before = snapshot();
+    const WId id = w.form()->winId();
+    const QRect geometry = w.form()->geometry();
+
+    for (const auto style : {TFormStundenwandler::fsStayOnTop, TFormStundenwandler::fsNormal}) {
+        useMenuItem();
+        const bool onTop = style == TFormStundenwandler::fsStayOnTop;
+        QCOMPARE(w.form()->formStyle(), style);
+        QCOMPARE(w.form()->windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop);
+        QCOMPARE(w.window()->flags().testFlag(Qt::WindowStaysOnTopHint), onTop);
+        QCOMPARE(w.form()->winId(), id);
+        QCOMPARE(w.form()->geometry(), geometry);
+        QVERIFY(w.form()->isVisible());
+        QTRY_VERIFY(w.form()->isActiveWindow());
+        const Snapshot after = snapshot();
+        QCOMPARE(after.displays, before.displays);
+        QCOMPARE(after.totals, before.totals);
+        QCOMPARE(after.focus, before.focus);
+        QCOMPARE(after.caret, before.caret);
+    }
+}
+
+void TestHandlers::totals_data()
+{
+    QTest::addColumn<QStringList>("entries"); // sign and field text of edNormal1, edNormal2, …
+    QTest::addColumn<QString>("summNormal");
+    QTest::addColumn<QString>("summDecimal");
+
+    QTest::newRow("all empty") << QStringList {} << "00:00"
+                               << "00:00";
+    QTest::newRow("+0830 +0145") << QStringList {"+0830", "+0145"} << "10:15"
+                                 << "10:25";
+    QTest::newRow("+0830 -0945") << QStringList {"+0830", "-0945"} << "-01:15"
+                                 << "-01:25";
+    QTest::newRow("-0030") << QStringList {"-0030"} << "-00:30"
+                           << "-00:50";
+    QTest::newRow("-0000") << QStringList {"-0000"} << "00:00"
+                           << "00:00";
+    QTest::newRow("+0045 +0030") << QStringList {"+0045", "+0030"} << "01:15"
+                                 << "01:25";
+    QTest::newRow("ten times +9959") << QStringList(10, QStringLiteral("+9959")) << "999:50"
+                                     << "999:83";
+    QTest::newRow("+0875 carries") << QStringList {"+0875"} << "09:15"
+                                   << "09:25";
+    QTest::newRow("+830 mended") << QStringList {"+830"} << "08:30"
+                                 << "08:50";
+    QTest::newRow("+08 5") << QStringList {"+08 5"} << "08:05"
+                           << "08:08";
+    QTest::newRow("+083 counts nothing") << QStringList {"+083 "} << "00:00"
+                                         << "00:00";
+    QTest::newRow("+0 30 counts nothing") << QStringList {"+0 30"} << "00:00"
+                                          << "00:00";
+    QTest::newRow("+30 mended") << QStringList {"+30"} << "00:30"
+                                << "00:50";
+    QTest::newRow("minus empty") << QStringList {"-"} << "00:00"
+                                 << "00:00";
+    QTest::newRow("-0830 in row 10")
+        << QStringList {"+", "+", "+", "+", "+", "+", "+", "+", "+", "-0830"} << "-08:30"
+        << "-08:50";
+}
+
+void TestHandlers::totals()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QString, summNormal);
+    QFETCH(QString, summDecimal);
+
+    for (int i = 0; i < entries.size(); ++i) {
+        TMaskEdit *field = w.field(WindowFixture::normalNames[i]);
+        const QString &entry = entries[i];
+        field->setEditMask(entry.startsWith(QLatin1Char('-')) ? QStringLiteral("!-90:00;0;_")
+                                                              : QStringLiteral("!+90:00;0;_"));
+        field->setFieldText(entry.mid(1));
+    }
+    // A key released in any field sums all ten clock fields. Shift in a
+    // clock field changes it in no way; only its industrial partner is
+    // rewritten.
+    w.clickInto(QStringLiteral("edNormal1"));
+    w.key(Qt::Key_Shift);
+    QCOMPARE(w.total(QStringLiteral("edSummNormal")), summNormal);
+    QCOMPARE(w.total(QStringLiteral("edSummDecimal")), summDecimal);
+}
+
+int runHandlerTests(int argc, char **argv)
+{
+    TestHandlers tests;
+    return QTest::qExec(&tests, argc, argv);
+}
+
+#include "tst_handlers.moc"

@@ -1,0 +1,505 @@
+#include "testsuites.h"
+#include "windowfixture.h"
+
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QWindow>
+
+class TestWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void controls_data();
+    void controls();
+    void windowSettings();
+    void popupMenu();
+    void resizingCutsControlsOff();
+    void focusAtStart();
+    void tabCycle();
+    void neverFocused();
+    void buttonKeys_data();
+    void buttonKeys();
+    void acceleratorActsBeforeRelease();
+    void escape_data();
+    void escape();
+    void closingSkipsTheCheck_data();
+    void closingSkipsTheCheck();
+    void entryErrorDialog_data();
+    void entryErrorDialog();
+    void contextMenu_data();
+    void contextMenu();
+    void contextMenuInTimeField();
+
+private:
+    WindowFixture w;
+    std::unique_ptr<MessageBoxWatcher> m_boxes;
+};
+
+void TestWindow::init()
+{
+    m_boxes = std::make_unique<MessageBoxWatcher>();
+    QVERIFY(w.open());
+}
+
+void TestWindow::cleanup()
+{
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    w.close();
+    m_boxes.reset();
+}
+
+namespace {
+
+QString captionOrMask(const QWidget *widget)
+{
+    if (const auto *field = qobject_cast<const TMaskEdit *>(widget))
+        return field->editMask();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return button->text();
+    if (const auto *box = qobject_cast<const QGroupBox *>(widget))
+        return box->title();
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        return label->text();
+    if (const auto *edit = qobject_cast<const QLineEdit *>(widget))
+        return edit->text();
+    return QString();
+}
+
+} // namespace
+
+void TestWindow::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("parentName");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("accessibleName");
+
+    const QString form = QStringLiteral("FormStundenwandler");
+    const QString group = QStringLiteral("GroupBox1");
+
+    QTest::newRow("btnLoeschen") << "btnLoeschen"
+                                 << "QPushButton" << form << QRect(24, 369, 75, 25) << "&Löschen"
+                                 << true << "";
+    QTest::newRow("btnBeenden") << "btnBeenden"
+                                << "QPushButton" << form << QRect(120, 369, 75, 25) << "&Beenden"
+                                << true << "";
+    QTest::newRow("GroupBox1") << "GroupBox1"
+                               << "QGroupBox" << form << QRect(8, 8, 201, 347) << " Umrechnung "
+                               << true << "";
+    QTest::newRow("Label1") << "Label1"
+                            << "QLabel" << group << QRect(24, 21, 34, 13) << "Uhrzeit" << true
+                            << "";
+    QTest::newRow("Label2") << "Label2"
+                            << "QLabel" << group << QRect(117, 21, 60, 13) << "Industriezeit"
+                            << true << "";
+    for (int n = 1; n <= 10; ++n) {
+        const int top = 40 + 27 * (n - 1);
+        const QString normal = QStringLiteral("edNormal%1").arg(n);
+        const QString decimal = QStringLiteral("edDecimal%1").arg(n);
+        QTest::newRow(qPrintable(normal))
+            << normal << "TMaskEdit" << group << QRect(24, top, 60, 21) << "!+90:00;0;_" << true
+            << QStringLiteral("Uhrzeit %1").arg(n);
+        QTest::newRow(qPrintable(decimal))
+            << decimal << "TMaskEdit" << group << QRect(117, top, 60, 21) << "!+90.00;0;_" << true
+            << QStringLiteral("Industriezeit %1").arg(n);
+    }
+    QTest::newRow("Panel1") << "Panel1"
+                            << "QFrame" << group << QRect(24, 310, 153, 2) << "" << true << "";
+    QTest::newRow("edSummNormal") << "edSummNormal"
+                                  << "QLineEdit" << group << QRect(24, 318, 60, 21) << "" << false
+                                  << "Summe Uhrzeit";
+    QTest::newRow("edSummDecimal")
+        << "edSummDecimal"
+        << "QLineEdit" << group << QRect(117, 318, 60, 21) << "" << false << "Summe Industriezeit";
+}
+
+void TestWindow::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, className);
+    QFETCH(QString, parentName);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+    QFETCH(bool, enabled);
+    QFETCH(QString, accessibleName);
+
+    auto *widget = w.control(name);
+    QVERIFY(widget);
+    QVERIFY2(widget->inherits(qPrintable(className)), widget->metaObject()->className());
+    QCOMPARE(widget->parentWidget()->objectName(), parentName);
+    QCOMPARE(widget->geometry(), geometry);
+    QCOMPARE(captionOrMask(widget), caption);
+    QCOMPARE(widget->isEnabled(), enabled);
+    QVERIFY(widget->isVisible());
+    if (!accessibleName.isEmpty())
+        QCOMPARE(widget->accessibleName(), accessibleName);
+    QCOMPARE(widget->font().pixelSize(), 11);
+
+    if (auto *field = qobject_cast<TMaskEdit *>(widget)) {
+        const QString separator = name.startsWith(QLatin1String("edNormal")) ? ":" : ".";
+        QCOMPARE(field->displayText(), "+__" + separator + "__");
+        // What a screen reader reads is the display.
+        QCOMPARE(field->text(), field->displayText());
+        QCOMPARE(field->fieldText(), QString());
+        QVERIFY(!field->isModified());
+    }
+    if (auto *rule = qobject_cast<QFrame *>(widget); rule && name == QLatin1String("Panel1")) {
+        QCOMPARE(rule->frameShape(), QFrame::HLine);
+        QCOMPARE(rule->frameShadow(), QFrame::Sunken);
+    }
+}
+
+void TestWindow::windowSettings()
+{
+    TFormStundenwandler *form = w.form();
+    QCOMPARE(form->objectName(), QStringLiteral("FormStundenwandler"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("Stundenwandler"));
+    QCOMPARE(form->size(), QSize(218, 404));
+    QVERIFY(form->isWindow());
+    QCOMPARE(form->font().family(), QStringLiteral("Tahoma"));
+    QCOMPARE(form->font().pixelSize(), 11);
+    QVERIFY(!form->windowIcon().isNull());
+    QVERIFY(form->windowIcon().availableSizes().contains(QSize(32, 32)));
+    QCOMPARE(form->formStyle(), TFormStundenwandler::fsNormal);
+    QVERIFY(!form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(form->windowFlags().testFlag(Qt::WindowMinMaxButtonsHint));
+    QCOMPARE(form->palette().color(QPalette::Window), QPalette().color(QPalette::Window));
+    // Two columns of ten fields, nothing more.
+    QCOMPARE(form->findChildren<TMaskEdit *>().size(), 20);
+    QCOMPARE(form->findChildren<QPushButton *>().size(), 2);
+}
+
+void TestWindow::popupMenu()
+{
+    auto *menu = w.control<QMenu>(QStringLiteral("PopupMenu1"));
+    QVERIFY(menu);
+    QCOMPARE(menu->parentWidget(), w.form());
+    QCOMPARE(menu->actions().size(), 1);
+    QAction *item = menu->actions().first();
+    QCOMPARE(item->objectName(), QStringLiteral("ImmerimVordergrund1"));
+    QCOMPARE(item->text(), QStringLiteral("Immer im Vordergrund wechseln"));
+    QVERIFY(item->isEnabled());
+    QVERIFY(!item->isCheckable());
+    QVERIFY(item->shortcut().isEmpty());
+}
+
+void TestWindow::resizingCutsControlsOff()
+{
+    QVERIFY(!w.form()->layout());
+    w.form()->resize(120, 150);
+    QTRY_COMPARE(w.form()->size(), QSize(120, 150));
+    QCOMPARE(w.control(QStringLiteral("btnBeenden"))->geometry(), QRect(120, 369, 75, 25));
+    QCOMPARE(w.control(QStringLiteral("GroupBox1"))->geometry(), QRect(8, 8, 201, 347));
+    QCOMPARE(w.field(QStringLiteral("edDecimal10"))->geometry(), QRect(117, 283, 60, 21));
+    QVERIFY(w.form()->findChildren<QScrollBar *>().isEmpty());
+    QVERIFY(w.form()->findChildren<QAbstractScrollArea *>().isEmpty());
+}
+
+void TestWindow::focusAtStart()
+{
+    QCOMPARE(w.focusName(), QStringLiteral("btnLoeschen"));
+}
+
+void TestWindow::tabCycle()
+{
+    const QStringList cycle = QStringList {"btnLoeschen", "btnBeenden"} +
+        WindowFixture::normalNames + WindowFixture::decimalNames;
+    QCOMPARE(w.focusName(), cycle.first());
+    for (int i = 1; i <= cycle.size(); ++i) {
+        w.key(Qt::Key_Tab);
+        QCOMPARE(w.focusName(), cycle[i % cycle.size()]);
+    }
+    for (int i = cycle.size() - 1; i >= 0; --i) {
+        w.key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(w.focusName(), cycle[i]);
+    }
+}
+
+void TestWindow::neverFocused()
+{
+    for (const char *name :
+        {"GroupBox1", "Label1", "Label2", "Panel1", "edSummNormal", "edSummDecimal"}) {
+        QWidget *widget = w.control(QString::fromLatin1(name));
+        QCOMPARE(widget->focusPolicy(), Qt::NoFocus);
+        w.click(widget);
+        QVERIFY2(w.focusName() != QLatin1String(name), name);
+    }
+}
+
+void TestWindow::buttonKeys_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("cleared");
+    QTest::addColumn<bool>("closed");
+
+    const Qt::KeyboardModifiers none;
+    QTest::newRow("Alt+L in a field")
+        << "edNormal3" << int(Qt::Key_L) << Qt::KeyboardModifiers(Qt::AltModifier) << true << false;
+    QTest::newRow("Alt+L on btnBeenden") << "btnBeenden" << int(Qt::Key_L)
+                                         << Qt::KeyboardModifiers(Qt::AltModifier) << true << false;
+    QTest::newRow("Alt+B in a field") << "edDecimal4" << int(Qt::Key_B)
+                                      << Qt::KeyboardModifiers(Qt::AltModifier) << false << true;
+    QTest::newRow("Alt+B on btnLoeschen")
+        << "btnLoeschen" << int(Qt::Key_B) << Qt::KeyboardModifiers(Qt::AltModifier) << false
+        << true;
+    QTest::newRow("L on btnBeenden") << "btnBeenden" << int(Qt::Key_L) << none << true << false;
+    QTest::newRow("Shift+L on btnLoeschen")
+        << "btnLoeschen" << int(Qt::Key_L) << Qt::KeyboardModifiers(Qt::ShiftModifier) << true
+        << false;
+    QTest::newRow("B on btnLoeschen") << "btnLoeschen" << int(Qt::Key_B) << none << false << true;
+    QTest::newRow("L in a field types nothing")
+        << "edNormal3" << int(Qt::Key_L) << none << false << false;
+    QTest::newRow("Ctrl+L on a button")
+        << "btnLoeschen" << int(Qt::Key_L) << Qt::KeyboardModifiers(Qt::ControlModifier) << false
+        << false;
+    QTest::newRow("Return on btnLoeschen")
+        << "btnLoeschen" << int(Qt::Key_Return) << none << true << false;
+    QTest::newRow("keypad Enter on btnLoeschen")
+        << "btnLoeschen" << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << true
+        << false;
+    QTest::newRow("Space on btnLoeschen")
+        << "btnLoeschen" << int(Qt::Key_Space) << none << true << false;
+    QTest::newRow("Return on btnBeenden")
+        << "btnBeenden" << int(Qt::Key_Return) << none << false << true;
+    QTest::newRow("Space on btnBeenden")
+        << "btnBeenden" << int(Qt::Key_Space) << none << false << true;
+    QTest::newRow("Return in a field clicks nothing")
+        << "edNormal3" << int(Qt::Key_Return) << none << false << false;
+}
+
+void TestWindow::buttonKeys()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, cleared);
+    QFETCH(bool, closed);
+
+    // Row 1 holds an entry that only the clear button removes.
+    w.field(QStringLiteral("edNormal1"))->setFieldText(QStringLiteral("0830"));
+    QWidget *target = w.control(focus);
+    if (qobject_cast<TMaskEdit *>(target))
+        w.click(target);
+    else
+        target->setFocus(Qt::TabFocusReason);
+    QCOMPARE(w.focusName(), focus);
+
+    w.key(Qt::Key(key), modifiers);
+
+    QCOMPARE(w.display(QStringLiteral("edNormal1")), cleared ? "+__:__" : "+08:30");
+    QCOMPARE(!w.form()->isVisible(), closed);
+    if (!closed)
+        QCOMPARE(w.focusName(), focus);
+    QVERIFY(m_boxes->shown.isEmpty());
+}
+
+void TestWindow::acceleratorActsBeforeRelease()
+{
+    w.field(QStringLiteral("edNormal1"))->setFieldText(QStringLiteral("0830"));
+    w.clickInto(QStringLiteral("edNormal3"));
+
+    QTest::keyPress(w.window(), Qt::Key_L, Qt::AltModifier);
+    // The command has run before any key is released.
+    QCOMPARE(w.display(QStringLiteral("edNormal1")), QStringLiteral("+__:__"));
+    QCOMPARE(w.display(QStringLiteral("edDecimal3")), QStringLiteral("+__.__"));
+    QTest::keyRelease(w.window(), Qt::Key_L, Qt::AltModifier);
+    QCOMPARE(w.display(QStringLiteral("edDecimal3")), QStringLiteral("+00.00"));
+    QCOMPARE(w.focusName(), QStringLiteral("edNormal3"));
+}
+
+void TestWindow::escape_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("display");
+
+    const Qt::KeyboardModifiers none;
+    QTest::newRow("button focused") << "btnLoeschen"
+                                    << "" << none << true << "";
+    QTest::newRow("unmodified field") << "edNormal1"
+                                      << "" << none << true << "";
+    QTest::newRow("unmodified, filled field") << "edNormal1"
+                                              << "0830\t" << none << true << "";
+    QTest::newRow("modified field undoes") << "edNormal1"
+                                           << "0" << none << false << "+__:__";
+    QTest::newRow("modified industrial field undoes") << "edDecimal1"
+                                                      << "087" << none << false << "+__.__";
+    QTest::newRow("modified at minute tens: discarded") << "edNormal1"
+                                                        << "08" << none << false << "+08:__";
+    QTest::newRow("right after a sign key") << "edNormal1"
+                                            << "0-" << none << true << "";
+    QTest::newRow("Shift+Escape on a button")
+        << "btnLoeschen"
+        << "" << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << "";
+    QTest::newRow("Shift+Escape in a field")
+        << "edNormal1"
+        << "" << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << "+__:__";
+    QTest::newRow("Ctrl+Escape on a button")
+        << "btnBeenden"
+        << "" << Qt::KeyboardModifiers(Qt::ControlModifier) << false << "";
+}
+
+void TestWindow::escape()
+{
+    QFETCH(QString, focus);
+    QFETCH(QString, typed);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, closed);
+    QFETCH(QString, display);
+
+    QWidget *target = w.control(focus);
+    if (qobject_cast<TMaskEdit *>(target))
+        w.click(target);
+    else
+        target->setFocus(Qt::TabFocusReason);
+    w.type(typed);
+
+    w.key(Qt::Key_Escape, modifiers);
+
+    QCOMPARE(!w.form()->isVisible(), closed);
+    if (!display.isEmpty())
+        QCOMPARE(w.display(focus), display);
+    QVERIFY(m_boxes->shown.isEmpty());
+}
+
+void TestWindow::closingSkipsTheCheck_data()
+{
+    QTest::addColumn<int>("way");
+    QTest::newRow("Alt+B") << 0;
+    QTest::newRow("close box") << 1;
+}
+
+void TestWindow::closingSkipsTheCheck()
+{
+    QFETCH(int, way);
+
+    // An incomplete, modified entry that would refuse a focus change.
+    w.clickInto(QStringLiteral("edNormal2"));
+    w.type(QStringLiteral("083"));
+    QVERIFY(w.field(QStringLiteral("edNormal2"))->isModified());
+
+    if (way == 0)
+        w.key(Qt::Key_B, Qt::AltModifier);
+    else
+        w.window()->close();
+
+    QTRY_VERIFY(!w.form()->isVisible());
+    QTest::qWait(30);
+    QVERIFY(m_boxes->shown.isEmpty());
+}
+
+void TestWindow::entryErrorDialog_data()
+{
+    QTest::addColumn<QString>("leaveBy");
+    QTest::newRow("Tab") << "Tab";
+    QTest::newRow("click on btnBeenden") << "btnBeenden";
+    QTest::newRow("click on another field") << "edDecimal5";
+    QTest::newRow("Enter") << "Enter";
+}
+
+void TestWindow::entryErrorDialog()
+{
+    QFETCH(QString, leaveBy);
+
+    w.clickInto(QStringLiteral("edNormal2"));
+    w.type(QStringLiteral("083"));
+
+    if (leaveBy == QLatin1String("Tab"))
+        w.key(Qt::Key_Tab);
+    else if (leaveBy == QLatin1String("Enter"))
+        w.key(Qt::Key_Return);
+    else
+        w.click(w.control(leaveBy));
+
+    QTRY_COMPARE(m_boxes->shown.size(), 1);
+    const MessageBoxWatcher::Shown &box = m_boxes->shown.first();
+    QCOMPARE(box.text,
+        QStringLiteral(
+            "Ungültiger Eingabewert. Mit der Taste ESC machen Sie die Änderungen rückgängig."));
+    QCOMPARE(box.title, QStringLiteral("tst_app"));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(box.parent, w.form());
+
+    // Afterwards the window is active again, the field keeps the focus and
+    // the caret stands on the missing digit.
+    QTRY_VERIFY(w.form()->isActiveWindow());
+    QCOMPARE(w.focusName(), QStringLiteral("edNormal2"));
+    QCOMPARE(w.field(QStringLiteral("edNormal2"))->caretPos(), 5);
+    QCOMPARE(w.display(QStringLiteral("edNormal2")), QStringLiteral("+08:3_"));
+    QVERIFY(w.form()->isVisible());
+
+    // The program goes on: the entry can be completed.
+    w.type(QStringLiteral("0"));
+    QCOMPARE(w.display(QStringLiteral("edDecimal2")), QStringLiteral("+08.50"));
+}
+
+void TestWindow::contextMenu_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QPoint>("pos");
+
+    QTest::newRow("background") << "FormStundenwandler" << QPoint(4, 380);
+    QTest::newRow("group box") << "GroupBox1" << QPoint(100, 30);
+    QTest::newRow("Label1") << "Label1" << QPoint(5, 5);
+    QTest::newRow("Label2") << "Label2" << QPoint(5, 5);
+    QTest::newRow("rule") << "Panel1" << QPoint(50, 1);
+    QTest::newRow("btnLoeschen") << "btnLoeschen" << QPoint(10, 10);
+    QTest::newRow("btnBeenden") << "btnBeenden" << QPoint(10, 10);
+    QTest::newRow("disabled clock total") << "edSummNormal" << QPoint(10, 10);
+    QTest::newRow("disabled industrial total") << "edSummDecimal" << QPoint(10, 10);
+}
+
+void TestWindow::contextMenu()
+{
+    QFETCH(QString, target);
+    QFETCH(QPoint, pos);
+
+    QWidget *widget = target == w.form()->objectName() ? w.form() : w.control(target);
+    auto *menu = w.control<QMenu>(QStringLiteral("PopupMenu1"));
+    w.click(widget, pos, Qt::RightButton);
+
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(menu->pos(), widget->mapToGlobal(pos));
+    menu->close();
+    QVERIFY(w.form()->isVisible());
+}
+
+void TestWindow::contextMenuInTimeField()
+{
+    auto *menu = w.control<QMenu>(QStringLiteral("PopupMenu1"));
+    w.click(w.field(QStringLiteral("edDecimal7")), Qt::RightButton);
+
+    QCOMPARE(w.focusName(), QStringLiteral("edDecimal7"));
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QVERIFY(QApplication::activePopupWidget() != menu);
+    QVERIFY(!menu->isVisible());
+}
+
+int runWindowTests(int argc, char **argv)
+{
+    TestWindow tests;
+    return QTest::qExec(&tests, argc, argv);
+}
+
+#include "tst_window.moc"

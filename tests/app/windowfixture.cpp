@@ -1,0 +1,91 @@
+#include "windowfixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+#include <QWindow>
+
+namespace {
+
+QStringList numbered(const QString &prefix)
+{
+    QStringList names;
+    for (int n = 1; n <= TFormStundenwandler::RowCount; ++n)
+        names << prefix + QString::number(n);
+    return names;
+}
+
+} // namespace
+
+const QStringList WindowFixture::normalNames = numbered(QStringLiteral("edNormal"));
+const QStringList WindowFixture::decimalNames = numbered(QStringLiteral("edDecimal"));
+
+MessageBoxWatcher::MessageBoxWatcher()
+{
+    connect(&m_timer, &QTimer::timeout, this, &MessageBoxWatcher::closeOpenBox);
+    m_timer.start(10);
+}
+
+void MessageBoxWatcher::closeOpenBox()
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible())
+        return;
+    shown.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+        box->parentWidget()});
+    if (QAbstractButton *ok = box->button(QMessageBox::Ok))
+        ok->click();
+    else
+        box->reject();
+}
+
+bool WindowFixture::open()
+{
+    m_form = std::make_unique<TFormStundenwandler>();
+    m_form->show();
+    m_form->activateWindow();
+    return QTest::qWaitForWindowActive(m_form.get());
+}
+
+void WindowFixture::close()
+{
+    m_form.reset();
+}
+
+QWindow *WindowFixture::window() const
+{
+    return m_form->windowHandle();
+}
+
+QString WindowFixture::focusName() const
+{
+    QWidget *focus = QApplication::focusWidget();
+    return focus ? focus->objectName() : QString();
+}
+
+void WindowFixture::click(QWidget *target, Qt::MouseButton button) const
+{
+    click(target, target->rect().center(), button);
+}
+
+void WindowFixture::click(QWidget *target, QPoint pos, Qt::MouseButton button) const
+{
+    QTest::mouseClick(window(), button, {}, target->mapTo(m_form.get(), pos));
+}
+
+void WindowFixture::key(Qt::Key key, Qt::KeyboardModifiers modifiers) const
+{
+    QTest::keyClick(window(), key, modifiers);
+}
+
+void WindowFixture::type(const QString &keys) const
+{
+    for (const QChar c : keys) {
+        if (c == QLatin1Char('>'))
+            key(Qt::Key_Right);
+        else if (c == QLatin1Char('<'))
+            key(Qt::Key_Left);
+        else
+            QTest::keyClick(window(), c.toLatin1());
+    }
+}
