@@ -31,7 +31,7 @@ std::optional<std::int32_t> parsed(const std::string &text)
 
 std::string twoDigits(int value)
 {
-    return std::string{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+    return std::string {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
 }
 
 bool contains(const std::string &text, char c)
@@ -53,7 +53,8 @@ void checkNormalToDecimal(const std::string &text)
     const int minutes = parsed(aligned.substr(aligned.size() - 2)).value_or(0);
     if (minutes >= 0) {
         // round(100 m / 60) never meets a tie: (200 m + 60) / 120 in integers.
-        FUZZ_CHECK(result.substr(result.size() - 2) == twoDigits((200 * (minutes % 60) + 60) / 120));
+        FUZZ_CHECK(
+            result.substr(result.size() - 2) == twoDigits((200 * (minutes % 60) + 60) / 120));
     }
 }
 
@@ -132,7 +133,8 @@ void checkTotal(const std::vector<timecalc::Reading> &readings)
     FUZZ_CHECK(total.size() == colon + 3);
     const std::string hours = total.substr(hoursStart, colon - hoursStart);
     const std::string minutes = total.substr(colon + 1);
-    FUZZ_CHECK(std::all_of(hours.begin(), hours.end(), [](char c) { return c >= '0' && c <= '9'; }));
+    FUZZ_CHECK(
+        std::all_of(hours.begin(), hours.end(), [](char c) { return c >= '0' && c <= '9'; }));
     FUZZ_CHECK(minutes[0] >= '0' && minutes[0] <= '5' && minutes[1] >= '0' && minutes[1] <= '9');
     const long long magnitude = std::stoll(hours) * 60 + std::stoll(minutes);
     FUZZ_CHECK((negative ? -magnitude : magnitude) == expected);
@@ -161,7 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
     // taken from the display text; more than ten fields are fine here.
     std::vector<timecalc::Reading> readings;
     for (std::size_t start = 0; start < text.size(); start += 4) {
-        const std::string sign(1, display.empty() ? '+' : display[readings.size() % display.size()]);
+        const std::string sign(
+            1, display.empty() ? '+' : display[readings.size() % display.size()]);
         readings.push_back(checkReading(text.substr(start, 4), sign));
     }
     checkTotal(readings);

@@ -56,10 +56,9 @@ void checkUnitInterval(const std::string &text, double value, double slack)
     FUZZ_CHECK(std::fabs(hundredths / 100.0 - value) <= 0.005 + slack);
 }
 
-template<typename T>
-T take(const unsigned char *&data, std::size_t &size)
+template<typename T> T take(const unsigned char *&data, std::size_t &size)
 {
-    T value{};
+    T value {};
     const std::size_t count = size < sizeof value ? size : sizeof value;
     std::memcpy(&value, data, count);
     data += count;

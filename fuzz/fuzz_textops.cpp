@@ -32,9 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
 {
     const std::string input = textOf(data, size);
     const std::size_t first = std::min(input.find('\0'), input.size());
-    const std::size_t second = std::min(input.find('\0', std::min(first + 1, input.size())), input.size());
+    const std::size_t second =
+        std::min(input.find('\0', std::min(first + 1, input.size())), input.size());
     const std::string text = input.substr(0, first);
-    const std::string oldText = input.substr(std::min(first + 1, input.size()), second - std::min(first + 1, input.size()));
+    const std::string oldText =
+        input.substr(std::min(first + 1, input.size()), second - std::min(first + 1, input.size()));
     const std::string newText = input.substr(std::min(second + 1, input.size()));
     const int start = size > 0 ? static_cast<std::int8_t>(data[0]) : 0;
     const int count = size > 1 ? static_cast<std::int8_t>(data[1]) : 0;

@@ -14,15 +14,14 @@ constexpr std::size_t FieldLength = 4;
 const std::string Unconvertible = "0000";
 constexpr double OneSixtieth = 1.0 / 60.0;
 
-// A field drops blank cells at the front, so "830" is 8:30 and "30" is 0:30.
-std::string rightAligned(const std::string &text)
-{
-    if (text.size() >= FieldLength)
-        return text;
-    return std::string(FieldLength - text.size(), '0') + text;
-}
-
 } // namespace
+
+std::string rightAligned(const std::string &fieldText)
+{
+    if (fieldText.size() >= FieldLength)
+        return fieldText;
+    return std::string(FieldLength - fieldText.size(), '0') + fieldText;
+}
 
 std::string normalToDecimal(const std::string &clockText)
 {
@@ -50,8 +49,9 @@ std::string decimalToNormal(const std::string &industrialText)
     if (text.size() != FieldLength || position(" ", text) != 0 || position("_", text) != 0)
         return Unconvertible;
     const std::int32_t hundredths = toIntOr(substring(text, 3, 2), 0);
-    // 60 × d is exact in any format; the division rounds once.
-    const double minutes = static_cast<double>(static_cast<long double>(hundredths) * 60 / 100);
+    // 60 × d is exact and the division rounds once, in double as in any wider
+    // format; 0.6 × d is never near a half, so the rounding cannot matter.
+    const double minutes = hundredths * 60.0 / 100.0;
     return substring(text, 1, 2) + twoDigitText(minutes);
 }
 

@@ -164,8 +164,8 @@ std::string fixedPointText(double value, int precision, int digits, char decimal
     return text;
 }
 
-std::string formatFixed(std::uint8_t width, std::uint8_t decimals, double value,
-                        char decimalSeparator)
+std::string formatFixed(
+    std::uint8_t width, std::uint8_t decimals, double value, char decimalSeparator)
 {
     if (decimals < NudgeBelowDecimals) {
         if (value > 0)

@@ -22,8 +22,8 @@ std::string fixedPointText(double value, int precision, int digits, char decimal
 // fixedPointText with precision 10, nudged 10^-7 away from zero first when
 // fewer than 4 decimals are asked for, padded with spaces in front to `width`,
 // and with a decimal comma turned into ".".
-std::string formatFixed(std::uint8_t width, std::uint8_t decimals, double value,
-                        char decimalSeparator);
+std::string formatFixed(
+    std::uint8_t width, std::uint8_t decimals, double value, char decimalSeparator);
 
 // Whole-number text of at least two digits ("05", "-01", "1006"), rounded half
 // away from zero; negative zero and values above -0.5 give "00".

@@ -36,8 +36,8 @@ std::string substring(const std::string &text, int start, int count)
     return text.substr(first, static_cast<std::size_t>(count));
 }
 
-std::string replaceAll(const std::string &text, const std::string &oldText,
-                       const std::string &newText)
+std::string replaceAll(
+    const std::string &text, const std::string &oldText, const std::string &newText)
 {
     if (oldText.empty())
         return text;

@@ -17,7 +17,7 @@ std::string substring(const std::string &text, int start, int count);
 
 // Replaces every occurrence of `oldText`, left to right without overlap. The
 // search ignores ASCII letter case; the rest of `text` is copied as it is.
-std::string replaceAll(const std::string &text, const std::string &oldText,
-                       const std::string &newText);
+std::string replaceAll(
+    const std::string &text, const std::string &oldText, const std::string &newText);
 
 } // namespace timecalc

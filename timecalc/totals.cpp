@@ -1,5 +1,6 @@
 #include "timecalc/totals.h"
 
+#include "timecalc/conversions.h"
 #include "timecalc/numberrules.h"
 #include "timecalc/textops.h"
 
@@ -9,19 +10,15 @@ namespace timecalc {
 
 namespace {
 
-constexpr std::size_t FieldLength = 4;
 constexpr std::int64_t MinutesPerHour = 60;
 
 } // namespace
 
 Reading readNormal(const std::string &fieldText, const std::string &displayText)
 {
-    // Blank cells at the front are dropped from the field text: "830" is 8:30.
-    std::string text = fieldText;
-    if (text.size() < FieldLength)
-        text.insert(0, FieldLength - text.size(), '0');
+    const std::string text = rightAligned(fieldText);
     try {
-        Reading reading{toIntStrict(substring(text, 1, 2)), toIntStrict(substring(text, 3, 2))};
+        Reading reading {toIntStrict(substring(text, 1, 2)), toIntStrict(substring(text, 3, 2))};
         if (position("-", displayText) != 0)
             reading = {-reading.hours, -reading.minutes};
         return reading;

@@ -13,8 +13,8 @@ struct Reading
     std::int32_t minutes;
 };
 
-// Reads a clock field from its field text ("0830", right-aligned to four
-// characters like normalToDecimal) and its display text ("-08:30"), whose
+// Reads a clock field from its field text ("0830", first rightAligned like
+// normalToDecimal does) and its display text ("-08:30"), whose
 // "-" negates both parts. A field whose hours or minutes do not parse
 // strictly reads as (0, 0).
 Reading readNormal(const std::string &fieldText, const std::string &displayText);

@@ -114,11 +114,10 @@ void TestTimecalc::fixedPointText_data()
     QTest::newRow("0.285 stored below the tie") << 0.285 << '.' << QByteArray("0.28");
     // 1000.005 is stored as 1000.00499999999999545..., which is the tie
     // 1000.00500000000000000 at 18 digits; the rounding goes by that string.
-    QTest::newRow("tie made by the 18-digit string") << 1000.005 << '.'
-                                                     << QByteArray("1000.01");
+    QTest::newRow("tie made by the 18-digit string") << 1000.005 << '.' << QByteArray("1000.01");
     // Ten significant places at most: the hundredths are cut off.
-    QTest::newRow("precision caps the places") << 123456789.125 << '.'
-                                               << QByteArray("123456789.10");
+    QTest::newRow("precision caps the places")
+        << 123456789.125 << '.' << QByteArray("123456789.10");
     QTest::newRow("9.995 carry through nines") << 9.9951 << '.' << QByteArray("10.00");
     QTest::newRow("1e-300 is zero") << 1e-300 << '.' << QByteArray("0.00");
 }
@@ -155,8 +154,7 @@ void TestTimecalc::formatFixed_data()
     QTest::newRow("4 decimals are not nudged") << 1 << 4 << 0.125 << '.' << QByteArray("0.1250");
     // 0.5005 and 0.50005 are both stored just below their tie.
     QTest::newRow("3 decimals are nudged") << 1 << 3 << 0.5005 << '.' << QByteArray("0.501");
-    QTest::newRow("4 decimals below the tie") << 1 << 4 << 0.50005 << '.'
-                                              << QByteArray("0.5000");
+    QTest::newRow("4 decimals below the tie") << 1 << 4 << 0.50005 << '.' << QByteArray("0.5000");
 }
 
 void TestTimecalc::formatFixed()
@@ -166,8 +164,8 @@ void TestTimecalc::formatFixed()
     QFETCH(double, value);
     QFETCH(char, separator);
     QFETCH(QByteArray, expected);
-    const auto text = timecalc::formatFixed(static_cast<std::uint8_t>(width),
-                                            static_cast<std::uint8_t>(decimals), value, separator);
+    const auto text = timecalc::formatFixed(
+        static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(decimals), value, separator);
     QCOMPARE(bytes(text), expected);
 }
 
@@ -250,7 +248,7 @@ void TestTimecalc::parse()
             QFAIL("toIntStrict accepted the text");
         } catch (const EConvertError &error) {
             QCOMPARE(QString::fromUtf8(error.what()),
-                     QString::fromUtf8("'" + text + "' ist kein gültiger Integerwert"));
+                QString::fromUtf8("'" + text + "' ist kein gültiger Integerwert"));
         }
     }
 }
@@ -261,7 +259,7 @@ void TestTimecalc::parse()
 void TestTimecalc::parseAgreesOnShortTexts()
 {
     const std::string alphabet = "0123456789 +-_a";
-    std::vector<std::string> texts{""};
+    std::vector<std::string> texts {""};
     for (std::size_t length = 1, first = 0; length <= 3; ++length) {
         const std::size_t last = texts.size();
         for (std::size_t index = first; index < last; ++index) {
@@ -270,7 +268,7 @@ void TestTimecalc::parseAgreesOnShortTexts()
         }
         first = last;
     }
-    QCOMPARE(texts.size(), std::size_t{1 + 15 + 15 * 15 + 15 * 15 * 15});
+    QCOMPARE(texts.size(), std::size_t {1 + 15 + 15 * 15 + 15 * 15 * 15});
 
     int parsed = 0;
     for (const std::string &text : texts) {
@@ -329,7 +327,7 @@ void TestTimecalc::position()
     QFETCH(QByteArray, text);
     QFETCH(int, expected);
     QCOMPARE(timecalc::position(sought.toStdString(), text.toStdString()),
-             static_cast<std::size_t>(expected));
+        static_cast<std::size_t>(expected));
 }
 
 void TestTimecalc::substring_data()
@@ -371,16 +369,16 @@ void TestTimecalc::replaceAll_data()
                                         << QByteArray(".") << QByteArray("!+90.00;0;_");
     QTest::newRow("case ignored") << QByteArray("AbA") << QByteArray("a") << QByteArray("x")
                                   << QByteArray("xbx");
-    QTest::newRow("rest keeps its case") << QByteArray("aBcAbC") << QByteArray("B")
-                                         << QByteArray("-") << QByteArray("a-cA-C");
+    QTest::newRow("rest keeps its case")
+        << QByteArray("aBcAbC") << QByteArray("B") << QByteArray("-") << QByteArray("a-cA-C");
     QTest::newRow("no overlap") << QByteArray("aaa") << QByteArray("aa") << QByteArray("b")
                                 << QByteArray("ba");
-    QTest::newRow("new text holds old text") << QByteArray("a.b") << QByteArray(".")
-                                             << QByteArray("..") << QByteArray("a..b");
+    QTest::newRow("new text holds old text")
+        << QByteArray("a.b") << QByteArray(".") << QByteArray("..") << QByteArray("a..b");
     QTest::newRow("empty text") << QByteArray("") << QByteArray(":") << QByteArray(".")
                                 << QByteArray("");
-    QTest::newRow("empty old text") << QByteArray("abc") << QByteArray("") << QByteArray("x")
-                                    << QByteArray("abc");
+    QTest::newRow("empty old text")
+        << QByteArray("abc") << QByteArray("") << QByteArray("x") << QByteArray("abc");
 }
 
 void TestTimecalc::replaceAll()
@@ -389,9 +387,9 @@ void TestTimecalc::replaceAll()
     QFETCH(QByteArray, oldText);
     QFETCH(QByteArray, newText);
     QFETCH(QByteArray, expected);
-    QCOMPARE(bytes(timecalc::replaceAll(text.toStdString(), oldText.toStdString(),
-                                        newText.toStdString())),
-             expected);
+    QCOMPARE(bytes(timecalc::replaceAll(
+                 text.toStdString(), oldText.toStdString(), newText.toStdString())),
+        expected);
 }
 
 void TestTimecalc::normalToDecimal_data()
@@ -543,34 +541,33 @@ void TestTimecalc::totals_data()
     QTest::addColumn<QByteArray>("industrialTotal");
 
     using Fields = QList<QByteArray>;
-    QTest::newRow("all empty") << Fields{} << QByteArray("00:00") << QByteArray("00:00");
-    QTest::newRow("0830 + 0145") << Fields{"+0830", "+0145"} << QByteArray("10:15")
+    QTest::newRow("all empty") << Fields {} << QByteArray("00:00") << QByteArray("00:00");
+    QTest::newRow("0830 + 0145") << Fields {"+0830", "+0145"} << QByteArray("10:15")
                                  << QByteArray("10:25");
-    QTest::newRow("0830 - 0945") << Fields{"+0830", "-0945"} << QByteArray("-01:15")
+    QTest::newRow("0830 - 0945") << Fields {"+0830", "-0945"} << QByteArray("-01:15")
                                  << QByteArray("-01:25");
-    QTest::newRow("negative under an hour") << Fields{"-0030"} << QByteArray("-00:30")
-                                            << QByteArray("-00:50");
-    QTest::newRow("minus zero") << Fields{"-0000"} << QByteArray("00:00") << QByteArray("00:00");
-    QTest::newRow("minutes carried") << Fields{"+0045", "+0030"} << QByteArray("01:15")
-                                     << QByteArray("01:25");
-    QTest::newRow("ten times 9959") << Fields(10, "+9959") << QByteArray("999:50")
-                                    << QByteArray("999:83");
-    QTest::newRow("ten times minus 9999") << Fields(10, "-9999") << QByteArray("-1006:30")
-                                          << QByteArray("-1006:50");
-    QTest::newRow("0875 carried") << Fields{"+0875"} << QByteArray("09:15")
-                                  << QByteArray("09:25");
-    QTest::newRow("blank tens of hours") << Fields{"+830"} << QByteArray("08:30")
-                                         << QByteArray("08:50");
-    QTest::newRow("blank tens of minutes") << Fields{"+08 5"} << QByteArray("08:05")
-                                           << QByteArray("08:08");
-    QTest::newRow("blank last cell") << Fields{"+083 "} << QByteArray("00:00")
-                                     << QByteArray("00:00");
-    QTest::newRow("blank units of hours") << Fields{"+0 30"} << QByteArray("00:00")
-                                          << QByteArray("00:00");
-    QTest::newRow("blank hours") << Fields{"+30"} << QByteArray("00:30") << QByteArray("00:50");
-    QTest::newRow("minus empty") << Fields{"-"} << QByteArray("00:00") << QByteArray("00:00");
+    QTest::newRow("negative under an hour")
+        << Fields {"-0030"} << QByteArray("-00:30") << QByteArray("-00:50");
+    QTest::newRow("minus zero") << Fields {"-0000"} << QByteArray("00:00") << QByteArray("00:00");
+    QTest::newRow("minutes carried")
+        << Fields {"+0045", "+0030"} << QByteArray("01:15") << QByteArray("01:25");
+    QTest::newRow("ten times 9959")
+        << Fields(10, "+9959") << QByteArray("999:50") << QByteArray("999:83");
+    QTest::newRow("ten times minus 9999")
+        << Fields(10, "-9999") << QByteArray("-1006:30") << QByteArray("-1006:50");
+    QTest::newRow("0875 carried") << Fields {"+0875"} << QByteArray("09:15") << QByteArray("09:25");
+    QTest::newRow("blank tens of hours")
+        << Fields {"+830"} << QByteArray("08:30") << QByteArray("08:50");
+    QTest::newRow("blank tens of minutes")
+        << Fields {"+08 5"} << QByteArray("08:05") << QByteArray("08:08");
+    QTest::newRow("blank last cell")
+        << Fields {"+083 "} << QByteArray("00:00") << QByteArray("00:00");
+    QTest::newRow("blank units of hours")
+        << Fields {"+0 30"} << QByteArray("00:00") << QByteArray("00:00");
+    QTest::newRow("blank hours") << Fields {"+30"} << QByteArray("00:30") << QByteArray("00:50");
+    QTest::newRow("minus empty") << Fields {"-"} << QByteArray("00:00") << QByteArray("00:00");
     QTest::newRow("unreadable field among others")
-        << Fields{"+0100", "+083 ", "-0015"} << QByteArray("00:45") << QByteArray("00:75");
+        << Fields {"+0100", "+083 ", "-0015"} << QByteArray("00:45") << QByteArray("00:75");
 }
 
 void TestTimecalc::totals()
