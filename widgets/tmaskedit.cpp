@@ -684,7 +684,10 @@ QWidget *TMaskEdit::clickFocusTarget(const QPoint &windowPos) const
 
 bool TMaskEdit::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_watchedWindow || !hasFocus()
+    // The window's focus widget, not hasFocus(): while a menu is open or the
+    // window is inactive, the field keeps its place and a click in the window
+    // still leaves it.
+    if (watched != m_watchedWindow || window()->focusWidget() != this
         || (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick))
         return QLineEdit::eventFilter(watched, event);
     // A press that would take the focus elsewhere leaves the field: check it
