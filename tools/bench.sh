@@ -104,8 +104,10 @@ for side in program controls bare; do
 done >"$work/startup-instr.txt"
 
 # One keystroke: wall time (QBENCHMARK's own repetition) and instructions.
-pinned QT_QPA_PLATFORM=offscreen "$keystroke" -o "$work/keys-wall.txt,txt" >/dev/null 2>&1 || true
-pinned QT_QPA_PLATFORM=offscreen "$keystroke" -callgrind -iterations 50 -o "$work/keys-instr.txt,txt" >/dev/null 2>&1 || true
+pinned QT_QPA_PLATFORM=offscreen "$keystroke" -median 5 \
+    -o "$work/keys-wall.csv,csv" >/dev/null 2>&1 || true
+pinned QT_QPA_PLATFORM=offscreen "$keystroke" -callgrind -iterations 50 \
+    -o "$work/keys-instr.csv,csv" >/dev/null 2>&1 || true
 
 awk -v runs="$runs" '
     # Callgrind totals, one line per run: keep the smallest (runs agree).
@@ -116,14 +118,13 @@ awk -v runs="$runs" '
     # firstpaint: "<figure> <name> median <v> q1 <v> q3 <v> n <v>"
     /^failed_runs/ { failed = $2; next }
     FILENAME ~ /startup/ { value[$1, $2] = $4; q1[$1, $2] = $6; q3[$1, $2] = $8; next }
-    # QtTest: the RESULT line names the function, the next line the figure.
-    /^RESULT/ { fn = $3; sub(/^KeystrokeBench::/, "", fn); sub(/\(\):?$/, "", fn); next }
-    fn != "" && /per iteration/ {
-        gsub(/,/, "", $1)
+    # QtTest csv: "function","tag","metric",per iteration,total,iterations
+    FILENAME ~ /keys-/ {
+        split($0, f, ",")
+        fn = f[1]; gsub(/"/, "", fn)
         kind = FILENAME ~ /instr/ ? "instr" : "wall"
-        keys[kind, fn] = $1 / 2          # two keystrokes per iteration
-        unit[kind] = $2
-        fn = ""
+        keys[kind, fn] = f[4] / 2        # two keystrokes per iteration
+        next
     }
     function ratio(a, b) { return b > 0 ? sprintf("%.3f", a / b) : "n/a" }
     END {
@@ -146,18 +147,18 @@ awk -v runs="$runs" '
             value["peak_diff_kib", p "/" c] / 1024,
             ratio(value["peak_kib", p], value["peak_kib", c]), ratio(value["peak_kib", p], value["peak_kib", b])
         if (("instr", "converterWindow") in keys)
-            printf "keystroke (instructions)        program %d  plain QLineEdit %d  ratio %s x (goal <= 3)\n",
+            printf "keystroke (instructions)        program %d  plain QLineEdit %d  ratio %s x (goal <= 3)  [callgrind, per keystroke]\n",
                 keys["instr", "converterWindow"], keys["instr", "plainLineEdit"],
                 ratio(keys["instr", "converterWindow"], keys["instr", "plainLineEdit"])
         else
             print "keystroke (instructions)        not measured (bench_keystroke -callgrind failed)"
         if (("wall", "converterWindow") in keys)
-            printf "keystroke (wall)                program %.4f %s  plain QLineEdit %.4f %s  ratio %s x\n",
-                keys["wall", "converterWindow"], unit["wall"], keys["wall", "plainLineEdit"], unit["wall"],
+            printf "keystroke (wall)                program %.1f us  plain QLineEdit %.1f us  ratio %s x  [QBENCHMARK, median of 5]\n",
+                keys["wall", "converterWindow"] * 1000, keys["wall", "plainLineEdit"] * 1000,
                 ratio(keys["wall", "converterWindow"], keys["wall", "plainLineEdit"])
         else
             print "keystroke (wall)                not measured (bench_keystroke failed)"
         if (failed)
             printf "warning: %d start-up runs showed no painted window and were left out\n", failed
     }
-' "$work/startup.txt" "$work/startup-instr.txt" "$work/keys-wall.txt" "$work/keys-instr.txt"
+' "$work/startup.txt" "$work/startup-instr.txt" "$work/keys-wall.csv" "$work/keys-instr.csv"
