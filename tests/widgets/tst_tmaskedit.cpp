@@ -57,6 +57,7 @@ private slots:
     void clickOnOtherFieldOrButtonChecksEntry();
     void clickOnButtonPassesWhenComplete();
     void rightClickOnBackgroundChecksNothing();
+    void clickWhileMenuOpenOrWindowInactiveChecksEntry();
     void enterChecksEntry();
     void restoreTextSurvivesFailedCheck();
     void escapeUndoesOnlyModifiedField();
@@ -550,6 +551,30 @@ void TestTMaskEdit::rightClickOnBackgroundChecksNothing()
     QVERIFY(host->clock->hasFocus());
     QCOMPARE(host->errors->count(), 0);
     QCOMPARE(host->beeps->count(), 0);
+}
+
+void TestTMaskEdit::clickWhileMenuOpenOrWindowInactiveChecksEntry()
+{
+    TMaskEdit *field = host->clock;
+    host->tabIntoClock();
+    host->keys("08");
+    // The field's own menu takes the focus for a while; that is no leaving.
+    host->click(field, Qt::RightButton);
+    QVERIFY(QApplication::activePopupWidget());
+    QCOMPARE(host->errors->count(), 0);
+    QApplication::activePopupWidget()->close();
+    QCoreApplication::processEvents();
+
+    // Another window active: a click on the button still leaves the field.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QCOMPARE(host->errors->count(), 0);
+    host->click(host->button);
+    QCOMPARE(host->errors->count(), 1);
+    QCOMPARE(host->buttonClicks->count(), 0);
+    QCOMPARE(host->window.focusWidget(), field);
 }
 
 void TestTMaskEdit::enterChecksEntry()
