@@ -24,6 +24,13 @@ import signal
 import subprocess
 import tempfile
 import time
+import warnings
+
+# pyatspi 2.46 calls deprecated libatspi getters, and gi's importer warns on
+# Python 3.11; neither is about the program under test.
+warnings.filterwarnings("ignore", category=DeprecationWarning,
+                        module=r"pyatspi(\.|$)")
+warnings.filterwarnings("ignore", category=ImportWarning)
 
 DEFAULT_TIMEOUT = 10.0
 POLL_INTERVAL = 0.02
@@ -120,29 +127,38 @@ def _signal(pid, signum):
         os.kill(pid, signum)
 
 
-def _end_process(process, grace=3.0):
-    """Ends a started process and everything it spawned, by process id."""
-    if process is None:
-        return
-    pids = _descendants(process.pid) + [process.pid]
+def _end_pids(pids, popen=None, grace=3.0):
+    """Ends processes by id: SIGTERM, then SIGKILL after `grace` seconds.
+
+    `popen`, if given, is the one among them that subprocess waits for; the
+    others are reaped here when they are children of this process (orphans
+    it adopted), and by their own parent otherwise.
+    """
     for pid in pids:
         _signal(pid, signal.SIGTERM)
     deadline = time.monotonic() + grace
     while time.monotonic() < deadline:
-        process.poll()
+        if popen is not None:
+            popen.poll()
         if not any(_is_alive(pid) for pid in pids):
             break
         time.sleep(POLL_INTERVAL)
     for pid in pids:
         if _is_alive(pid):
             _signal(pid, signal.SIGKILL)
-    with contextlib.suppress(subprocess.TimeoutExpired):
-        process.wait(timeout=grace)
-    for pid in pids[:-1]:
-        # Orphans left as zombies were handed to this process; others are
-        # reaped by their own parent.
-        with contextlib.suppress(ChildProcessError):
-            os.waitpid(pid, os.WNOHANG)
+    if popen is not None:
+        with contextlib.suppress(subprocess.TimeoutExpired):
+            popen.wait(timeout=grace)
+    for pid in pids:
+        if popen is None or pid != popen.pid:
+            with contextlib.suppress(ChildProcessError):
+                os.waitpid(pid, 0 if not _is_alive(pid) else os.WNOHANG)
+
+
+def _end_process(process):
+    """Ends a started process and everything it spawned."""
+    if process is not None:
+        _end_pids(_descendants(process.pid) + [process.pid], popen=process)
 
 
 def _read_line(fd, timeout, what):
@@ -208,6 +224,9 @@ class Desktop:
         for process in reversed(self._processes):
             _end_process(process)
         self._processes.clear()
+        # What the D-Bus daemon started on demand (the accessibility bus) is
+        # detached from it and was adopted by this process.
+        _end_pids(_descendants(os.getpid()))
         if self.dir:
             shutil.rmtree(self.dir, ignore_errors=True)
             self.dir = None
@@ -240,9 +259,13 @@ class Desktop:
 
     def run(self, *argv, check=True):
         """Runs an X tool to completion on this desktop and returns stdout."""
-        result = subprocess.run(
-            argv, env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
-            text=True, timeout=TOOL_TIMEOUT)
+        try:
+            result = subprocess.run(
+                argv, env=self.env, stdin=subprocess.DEVNULL,
+                capture_output=True, text=True, timeout=TOOL_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"{' '.join(argv)} did not finish within "
+                                 f"{TOOL_TIMEOUT:g} s") from None
         if check and result.returncode != 0:
             raise AssertionError(
                 f"{' '.join(argv)} failed ({result.returncode}): "
@@ -460,15 +483,17 @@ class Program:
 
     def click_window(self, x, y, button=1, wid=None):
         """Clicks at a point given relative to a window of the program."""
+        # No --sync: xdotool waits forever when the pointer is already there.
+        # The X server handles the motion before the click in any case.
         self.desktop.run("xdotool", "mousemove", "--window",
-                         str(wid or self.wid), "--sync", str(x), str(y),
+                         str(wid or self.wid), str(x), str(y),
                          "click", str(button))
 
     def visible_windows(self):
         """The ids of the program's mapped X windows."""
         self._check_running()
         out = self.desktop.run("xdotool", "search", "--onlyvisible", "--pid",
-                               str(self.process.pid), "", check=False)
+                               str(self.process.pid), check=False)
         return {int(wid) for wid in out.split()}
 
     def open_context_menu(self, x, y):

@@ -16,6 +16,7 @@ CLOCK = [f"Uhrzeit {n}" for n in range(1, 11)]
 INDUSTRIAL = [f"Industriezeit {n}" for n in range(1, 11)]
 TOTALS = ["Summe Uhrzeit", "Summe Industriezeit"]
 ALL_FIELDS = CLOCK + INDUSTRIAL + TOTALS
+BUTTONS = ["Löschen", "Beenden"]
 
 
 def empty_window():
@@ -46,11 +47,23 @@ class ProgramTestCase(unittest.TestCase):
     def wait_for_texts(self, program, expected, what):
         """Waits until the named fields show exactly the expected texts."""
         names = list(expected)
-        harness.wait_until(lambda: program.texts(names) == expected, what)
+        try:
+            harness.wait_until(lambda: program.texts(names) == expected, what)
+        except AssertionError as timeout:
+            shown = program.texts(names)
+            wrong = [f"{name} shows {shown[name]!r}, expected {expected[name]!r}"
+                     for name in names if shown[name] != expected[name]]
+            raise AssertionError(f"{timeout}:\n  " + "\n  ".join(wrong)) from None
 
     def wait_for_focus(self, program, name):
-        harness.wait_until(lambda: program.has_focus(name),
-                           f"the focus on {name!r}")
+        try:
+            harness.wait_until(lambda: program.has_focus(name),
+                               f"the focus on {name!r}")
+        except AssertionError as timeout:
+            holder = [other for other in ALL_FIELDS + BUTTONS
+                      if program.has_focus(other)]
+            raise AssertionError(
+                f"{timeout}; the focus is on {holder or 'none of them'}") from None
 
 
 def _check_tools():
@@ -74,6 +87,7 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
     with harness.Desktop() as desktop:
         ProgramTestCase.desktop = desktop
+        # warnings="" keeps the filters of the harness in force.
         result = unittest.main(argv=[sys.argv[0]] + sys.argv[2:], exit=False,
-                               verbosity=2).result
+                               verbosity=2, warnings="").result
     sys.exit(0 if result.wasSuccessful() else 1)

@@ -1,11 +1,20 @@
 """The window under real X input: start, typing, the entry check, closing."""
 
+import os
+
 from programcase import CLOCK, ProgramTestCase, empty_window, main
 
 import harness
 
 ERROR_TEXT = ("Ungültiger Eingabewert. Mit der Taste ESC machen Sie die "
               "Änderungen rückgängig.")
+
+
+def application_title(executable):
+    """The error box's caption: the program's file name up to its first
+    ".", the first letter kept as it is and the others in lower case."""
+    name = os.path.basename(executable).split(".")[0]
+    return name[:1] + name[1:].lower()
 
 
 class StartAndClose(ProgramTestCase):
@@ -43,7 +52,7 @@ class StartAndClose(ProgramTestCase):
 
         program.click("Beenden")
         box = harness.wait_until(program.error_box, "the error box")
-        self.assertEqual(box.name, "Stundenwandler")
+        self.assertEqual(box.name, application_title(self.executable))
         self.assertIsNotNone(
             program.find_in(box, lambda node: node.name == ERROR_TEXT),
             f"the error box does not say {ERROR_TEXT!r}")
