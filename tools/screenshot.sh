@@ -39,7 +39,7 @@ with harness.Desktop() as desktop, \
         harness.wait_until(lambda: program.texts(ALL_FIELDS) == shown,
                            f"row {row} on the screen")
     # Keep the pointer off the window so that nothing is highlighted.
-    desktop.run("xdotool", "mousemove", "--sync", "0", "0")
+    desktop.run("xdotool", "mousemove", "0", "0")
 
     # The window may still be painting: capture until two shots agree.
     scratch = os.path.join(desktop.dir, "shot.png")
