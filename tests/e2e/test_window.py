@@ -40,6 +40,19 @@ class StartAndClose(ProgramTestCase):
         program.desktop.key("Escape")
         self.assertEqual(program.wait_exit(), 0)
 
+    def test_closing_skips_the_check_of_an_incomplete_field(self):
+        # Alt+F4 is openbox's binding for the close box: WM_DELETE_WINDOW.
+        for keys in ("alt+b", "alt+F4"):
+            with self.subTest(keys=keys):
+                program = self.start_program()
+                program.click("Uhrzeit 1")
+                self.wait_for_focus(program, "Uhrzeit 1")
+                program.desktop.key("0", "8")
+                self.wait_for_texts(program, {"Uhrzeit 1": "+08:__"},
+                                    "the incomplete entry")
+                program.desktop.key(keys)
+                self.assertEqual(program.wait_exit(), 0)
+
     def test_incomplete_field_keeps_the_focus_and_shows_the_error(self):
         program = self.start_program()
         program.click("Uhrzeit 1")
