@@ -69,8 +69,8 @@ QString spokenTime(const QString &display, TimeNotation notation)
 
     const bool hoursRead = hoursComplete(hourCells);
     const bool minutesRead = !isBlank(minuteCells.at(0)) && !isBlank(minuteCells.at(1));
-    const QString hours = hoursRead ? withoutLeadingZeros(QString(hourCells).remove(u'_').remove(u' '))
-                                    : QString();
+    const QString hours =
+        hoursRead ? withoutLeadingZeros(QString(hourCells).remove(u'_').remove(u' ')) : QString();
 
     if (notation == TimeNotation::Industrial) {
         // One decimal number, always plural ("1,00 Stunden"); with the
@@ -88,7 +88,7 @@ QString spokenTime(const QString &display, TimeNotation notation)
 
     QString spoken = words.join(u' ');
     if (!hoursRead || !minutesRead)
-        spoken += spoken.isEmpty() ? QStringLiteral("unvollständig")
-                                   : QStringLiteral(", unvollständig");
+        spoken +=
+            spoken.isEmpty() ? QStringLiteral("unvollständig") : QStringLiteral(", unvollständig");
     return spoken;
 }

@@ -317,7 +317,7 @@ QString TimeCells::selectedText() const
 
 QString TimeCells::cut()
 {
-    const QString text = selectedText();
+    QString text = selectedText();
     if (!text.isEmpty())
         deleteKey();
     return text;

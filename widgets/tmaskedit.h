@@ -32,10 +32,16 @@ public:
     // The four digit cells without literals; blanks at the front dropped,
     // other blanks as spaces ("+_8:3_" reads "83 ").
     QString fieldText() const;
-    // Lays the text into the digit cells from the right; never checks.
+    // Lays the text into the digit cells from the right; never checks. A
+    // character that no digit cell can hold is laid in as a space. An equal
+    // display changes nothing; otherwise the field is no longer modified and
+    // the new display is what Escape brings back.
     void setFieldText(const QString &text);
 
     QString editMask() const;
+    // Takes one of the time field masks ("!+90:00;0;_", "!-90.00;0;_", ...)
+    // and keeps the digits in their cells; any other text is refused with a
+    // warning and the field keeps its mask.
     void setEditMask(const QString &mask);
 
     // The six cells as shown, blanks as "_".
@@ -54,8 +60,9 @@ public:
     using KeyPressHandler = std::function<void(TMaskEdit *sender, QChar &key)>;
     void setOnKeyPress(KeyPressHandler handler);
 
-    // Checks the required digit cells as on leaving the field. On failure the
-    // caret goes to the failing cell, the field beeps and emits entryError.
+    // Checks the required digit cells as on leaving the field; an unmodified
+    // field always passes. On failure the caret goes to the failing cell, the
+    // field beeps and emits entryError.
     bool validateEdit();
 
 signals:

@@ -469,7 +469,7 @@ void TestTMaskEdit::leavingByTabChecksEntry()
     field->setFieldText(initial);
     host->tabIntoClock();
     host->keys(keys);
-    const int beepsBefore = host->beeps->count();
+    const qsizetype beepsBefore = host->beeps->count();
     const QString shown = field->displayText();
 
     host->key(leaveKey, leaveKey == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
@@ -508,7 +508,7 @@ void TestTMaskEdit::clickOnOtherFieldOrButtonChecksEntry()
     host->tabIntoClock();
     host->keys("08");
     for (QWidget *target : {static_cast<QWidget *>(host->industrial), static_cast<QWidget *>(host->button)}) {
-        const int errorsBefore = host->errors->count();
+        const qsizetype errorsBefore = host->errors->count();
         host->click(target);
         QVERIFY(field->hasFocus());
         QCOMPARE(field->caretPos(), 4);
