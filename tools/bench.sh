@@ -104,7 +104,7 @@ for side in program controls bare; do
 done >"$work/startup-instr.txt"
 
 # One keystroke: wall time (QBENCHMARK's own repetition) and instructions.
-pinned QT_QPA_PLATFORM=offscreen "$keystroke" -median 5 \
+pinned QT_QPA_PLATFORM=offscreen "$keystroke" -median 7 -iterations 200 \
     -o "$work/keys-wall.csv,csv" >/dev/null 2>&1 || true
 pinned QT_QPA_PLATFORM=offscreen "$keystroke" -callgrind -iterations 50 \
     -o "$work/keys-instr.csv,csv" >/dev/null 2>&1 || true
@@ -129,9 +129,10 @@ awk -v runs="$runs" '
     function ratio(a, b) { return b > 0 ? sprintf("%.3f", a / b) : "n/a" }
     END {
         p = "program"; c = "controls"; b = "bare"
-        printf "startup (wall, to first paint)  program %.1f ms  controls floor %.1f ms  bare %.1f ms  ratio %s x controls (paired IQR %s-%s; goal <= 1.10), %s x bare  [median of %d runs each]\n",
+        printf "startup (wall, to first paint)  program %.1f ms  controls floor %.1f ms  bare %.1f ms  ratio %s x controls (paired IQR %s-%s; fastest quarter %s x; goal <= 1.10), %s x bare  [median of %d runs each]\n",
             value["startup_ms", p], value["startup_ms", c], value["startup_ms", b],
             value["startup_ratio", p "/" c], q1["startup_ratio", p "/" c], q3["startup_ratio", p "/" c],
+            ratio(q1["startup_ms", p], q1["startup_ms", c]),
             value["startup_ratio", p "/" b], runs
         printf "startup (cpu, to first paint)   program %.1f ms  controls floor %.1f ms  bare %.1f ms  ratio %s x controls (paired IQR %s-%s), %s x bare\n",
             value["cpu_ms", p], value["cpu_ms", c], value["cpu_ms", b],
@@ -153,7 +154,7 @@ awk -v runs="$runs" '
         else
             print "keystroke (instructions)        not measured (bench_keystroke -callgrind failed)"
         if (("wall", "converterWindow") in keys)
-            printf "keystroke (wall)                program %.1f us  plain QLineEdit %.1f us  ratio %s x  [QBENCHMARK, median of 5]\n",
+            printf "keystroke (wall)                program %.1f us  plain QLineEdit %.1f us  ratio %s x  [QBENCHMARK, 200 iterations, median of 7]\n",
                 keys["wall", "converterWindow"] * 1000, keys["wall", "plainLineEdit"] * 1000,
                 ratio(keys["wall", "converterWindow"], keys["wall", "plainLineEdit"])
         else
