@@ -167,6 +167,9 @@ void TMaskEdit::beep()
 
 void TMaskEdit::showCells()
 {
+    // A shorter maximum length would cut cells off the display.
+    if (maxLength() != CellCount)
+        setMaxLength(CellCount);
     const QString shown = m_cells.display();
     if (QLineEdit::text() != shown) {
         const QScopedValueRollback guard(m_updatingText, true);

@@ -947,7 +947,9 @@ void TestTMaskEdit::lineEditEditingCannotChangeCells()
     plain->undo();
     plain->redo();
     plain->paste();
+    plain->setMaxLength(3);
     QCOMPARE(field->displayText(), "+08:30");
+    QCOMPARE(field->maxLength(), 6);
     QCOMPARE(field->text(), "+08:30");
     QVERIFY(!field->isModified());
     QCOMPARE(field->fieldText(), "0830");
