@@ -38,9 +38,8 @@ private:
         int exitCode = -1;
         QString output;
     };
-    static Run run(const QString &program, const QStringList &arguments,
-                   int timeoutMs = 60000,
-                   const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
+    static Run run(const QString &program, const QStringList &arguments, int timeoutMs = 60000,
+        const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
     static QHash<QString, QString> desktopEntry(const QString &path);
 
     void startXServer(QProcessEnvironment &env);
@@ -55,7 +54,7 @@ private:
 };
 
 TestDesktop::Run TestDesktop::run(const QString &program, const QStringList &arguments,
-                                  int timeoutMs, const QProcessEnvironment &env)
+    int timeoutMs, const QProcessEnvironment &env)
 {
     QProcess process;
     process.setProcessEnvironment(env);
@@ -94,13 +93,13 @@ void TestDesktop::initTestCase()
     QVERIFY(packageDir.isValid());
 
     const Run install = run(QStringLiteral(CMAKE_COMMAND),
-                            {"--install", STUNDENWANDLER_BUILD_DIR, "--prefix", prefix.path()});
+        {"--install", STUNDENWANDLER_BUILD_DIR, "--prefix", prefix.path()});
     QVERIFY2(install.exitCode == 0, qPrintable(install.output));
 
     const Run cpack = run(QStringLiteral(CPACK_COMMAND),
-                          {"-G", "DEB", "--config", STUNDENWANDLER_BUILD_DIR "/CPackConfig.cmake",
-                           "-B", packageDir.path()},
-                          300000);
+        {"-G", "DEB", "--config", QDir(STUNDENWANDLER_BUILD_DIR).filePath("CPackConfig.cmake"),
+            "-B", packageDir.path()},
+        300000);
     QVERIFY2(cpack.exitCode == 0, qPrintable(cpack.output));
     const QStringList debs = QDir(packageDir.path()).entryList({"*.deb"}, QDir::Files);
     QCOMPARE(debs.size(), 1);
@@ -157,7 +156,7 @@ void TestDesktop::scalableIconIsSvg()
 void TestDesktop::desktopEntryValidates()
 {
     const Run validate = run(QStringLiteral("desktop-file-validate"),
-                             {prefix.filePath("share/applications/" + appId + ".desktop")});
+        {prefix.filePath("share/applications/" + appId + ".desktop")});
     QVERIFY2(validate.exitCode == 0, qPrintable(validate.output));
     QVERIFY2(validate.output.trimmed().isEmpty(), qPrintable(validate.output));
 }
@@ -169,8 +168,7 @@ void TestDesktop::desktopEntryFindsProgramAndIcon()
     const auto entry = desktopEntry(prefix.filePath("share/applications/" + appId + ".desktop"));
     const QStringList exec = QProcess::splitCommand(entry.value("Exec"));
     QVERIFY(!exec.isEmpty());
-    const QString program =
-        QStandardPaths::findExecutable(exec.first(), {prefix.filePath("bin")});
+    const QString program = QStandardPaths::findExecutable(exec.first(), {prefix.filePath("bin")});
     QCOMPARE(program, prefix.filePath("bin/stundenwandler"));
     QCOMPARE(entry.value("Icon"), appId);
     QCOMPARE(entry.value("Name"), "Stundenwandler");
@@ -198,7 +196,7 @@ void TestDesktop::packageHoldsTheInstalledFiles()
             files << line.section(u' ', -1);
     }
     files.sort();
-    QStringList expected{
+    QStringList expected {
         "./usr/bin/stundenwandler",
         "./usr/share/applications/" + appId + ".desktop",
         "./usr/share/icons/hicolor/32x32/apps/" + appId + ".png",
@@ -218,10 +216,10 @@ void TestDesktop::packageDependsOnQtAndItsPlatformPlugins()
         depends << item.trimmed().section(u' ', 0, 0);
     // Derived from the binary by dpkg-shlibdeps, and the one plugin
     // package that no library names.
-    for (const char *package : {"libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6",
-                                "qt6-qpa-plugins"}) {
+    for (const char *package :
+        {"libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "qt6-qpa-plugins"}) {
         QVERIFY2(depends.contains(package),
-                 qPrintable(QStringLiteral("%1 missing in: %2").arg(package, field.output)));
+            qPrintable(QStringLiteral("%1 missing in: %2").arg(package, field.output)));
     }
 }
 
@@ -229,12 +227,12 @@ void TestDesktop::startXServer(QProcessEnvironment &env)
 {
     // -displayfd writes the number of a free display once the server listens.
     xServer.start(QStringLiteral("Xvfb"),
-                  {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
     QVERIFY2(xServer.waitForStarted(10000), qPrintable(xServer.errorString()));
     QByteArray number;
     QDeadlineTimer deadline(20000);
-    while (!number.contains('\n') && !deadline.hasExpired()
-           && xServer.waitForReadyRead(int(deadline.remainingTime())))
+    while (!number.contains('\n') && !deadline.hasExpired() &&
+        xServer.waitForReadyRead(int(deadline.remainingTime())))
         number += xServer.readAllStandardOutput();
     QVERIFY2(number.contains('\n'), "Xvfb announced no display");
     env.insert("DISPLAY", u':' + QString::fromLatin1(number.trimmed()));
@@ -243,9 +241,9 @@ void TestDesktop::startXServer(QProcessEnvironment &env)
     windowManager.start(QStringLiteral("openbox"), {"--sm-disable"});
     QVERIFY2(windowManager.waitForStarted(10000), qPrintable(windowManager.errorString()));
     // The window manager is up once it has put its check window on the root.
-    QTRY_VERIFY_WITH_TIMEOUT(run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, 5000, env)
-                                 .output.contains("window id"),
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, 5000, env).output.contains("window id"),
+        20000);
 }
 
 void TestDesktop::stopProcess(QProcess &process)
@@ -274,11 +272,11 @@ void TestDesktop::packagedProgramStartsFromDesktopEntryAndClosesOnEscape()
 
     // Started as a desktop would: the Exec line of the packaged entry, found
     // through PATH.
-    const auto entry =
-        desktopEntry(root.filePath("usr/share/applications/" + appId + ".desktop"));
+    const auto entry = desktopEntry(root.filePath("usr/share/applications/" + appId + ".desktop"));
     const QStringList exec = QProcess::splitCommand(entry.value("Exec"));
     QVERIFY(!exec.isEmpty());
-    const QString program = QStandardPaths::findExecutable(exec.first(), {root.filePath("usr/bin")});
+    const QString program =
+        QStandardPaths::findExecutable(exec.first(), {root.filePath("usr/bin")});
     QVERIFY2(!program.isEmpty(), qPrintable(entry.value("Exec")));
 
     QProcess app;
@@ -288,8 +286,7 @@ void TestDesktop::packagedProgramStartsFromDesktopEntryAndClosesOnEscape()
     QVERIFY2(app.waitForStarted(10000), qPrintable(app.errorString()));
 
     const Run search = run(QStringLiteral("xdotool"),
-                           {"search", "--sync", "--onlyvisible", "--name", "^Stundenwandler$"},
-                           30000, env);
+        {"search", "--sync", "--onlyvisible", "--name", "^Stundenwandler$"}, 30000, env);
     const QString window = search.output.section(u'\n', 0, 0).trimmed();
     if (search.exitCode != 0 || window.isEmpty()) {
         stopProcess(app);

@@ -66,8 +66,8 @@ void TestSpokenTime::spoken_data()
     QTest::newRow("word") << "Summe" << clock << "Summe";
     QTest::newRow("no separator") << "+0830" << clock << "+0830";
     QTest::newRow("one minute cell") << "+08:3" << clock << "+08:3";
-    QTest::newRow("endless digits") << QString(400, u'9') + ":00" << clock
-                                    << QString(400, u'9') + " Stunden 0 Minuten";
+    QTest::newRow("endless digits")
+        << QString(400, u'9') + ":00" << clock << QString(400, u'9') + " Stunden 0 Minuten";
 }
 
 void TestSpokenTime::spoken()
@@ -103,7 +103,7 @@ void TestSpokenTime::neverUnderscores()
                         QVERIFY2(!spoken.isEmpty(), qPrintable(display));
                         const bool complete = h2.isDigit() && m1.isDigit() && m2.isDigit();
                         QCOMPARE(spoken.endsWith(u"unvollständig"),
-                                 !complete && spoken != u"leer" && spoken != u"minus, leer");
+                            !complete && spoken != u"leer" && spoken != u"minus, leer");
                     }
                 }
             }
