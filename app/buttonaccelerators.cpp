@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QShortcut>
 #include <QShortcutEvent>
 
 ButtonAccelerators::ButtonAccelerators(QObject *parent) : QObject(parent)
@@ -13,6 +14,14 @@ void ButtonAccelerators::add(QAbstractButton *button)
 {
     m_buttons.append(button);
     button->installEventFilter(this);
+
+    // Qt's mnemonic takes Alt with the plain letter only; the letter in
+    // upper case, with Shift, is the same accelerator.
+    const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+    if (mnemonic.isEmpty())
+        return;
+    auto *shifted = new QShortcut(QKeySequence(mnemonic[0].toCombined() | Qt::SHIFT), button);
+    connect(shifted, &QShortcut::activated, button, &QAbstractButton::click);
 }
 
 bool ButtonAccelerators::eventFilter(QObject *watched, QEvent *event)

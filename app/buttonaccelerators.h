@@ -6,8 +6,8 @@
 class QAbstractButton;
 
 // Makes the keyboard accelerators of push buttons (the letter after "&" in
-// the caption) act at once: with Alt from anywhere in the window, and alone
-// while one of the buttons has the focus. Qt's own mnemonic runs the click
+// the caption) act at once: with Alt from anywhere in the window, in either
+// case, and alone while one of the buttons has the focus. Qt's own mnemonic runs the click
 // only after a 100 ms press animation, by which time the release of the keys
 // has already reached the focused field; the field's key-release handler
 // must see the command done.

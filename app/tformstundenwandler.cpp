@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -118,13 +119,20 @@ void TFormStundenwandler::createControls()
     GroupBox1->setGeometry(8, 8, 201, 347);
     GroupBox1->setFocusPolicy(Qt::NoFocus);
 
-    Label1 = new QLabel(QStringLiteral("Uhrzeit"), GroupBox1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(24, 21, 34, 13);
-
-    Label2 = new QLabel(QStringLiteral("Industriezeit"), GroupBox1);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(117, 21, 60, 13);
+    const auto createLabel = [this](
+                                 const QString &name, const QString &text, const QRect &geometry) {
+        auto *label = new QLabel(text, GroupBox1);
+        label->setObjectName(name);
+        // Sized for Tahoma. A wider substitute font widens the label, as an
+        // auto-sized label does, rather than cutting off its text.
+        const int missing = std::max(0, label->sizeHint().width() - geometry.width());
+        label->setGeometry(geometry.adjusted(0, 0, missing, 0));
+        return label;
+    };
+    Label1 =
+        createLabel(QStringLiteral("Label1"), QStringLiteral("Uhrzeit"), QRect(24, 21, 34, 13));
+    Label2 = createLabel(
+        QStringLiteral("Label2"), QStringLiteral("Industriezeit"), QRect(117, 21, 60, 13));
 
     const auto createField = [this](const QString &kind, const QString &accessibleKind, int number,
                                  int left, const QString &mask) {

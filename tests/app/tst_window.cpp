@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
+
 class TestWindow : public QObject
 {
     Q_OBJECT
@@ -143,7 +145,14 @@ void TestWindow::controls()
     QVERIFY(widget);
     QVERIFY2(widget->inherits(qPrintable(className)), widget->metaObject()->className());
     QCOMPARE(widget->parentWidget()->objectName(), parentName);
-    QCOMPARE(widget->geometry(), geometry);
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+        // A label grows to the right when the substitute font needs it.
+        QCOMPARE(label->pos(), geometry.topLeft());
+        QCOMPARE(label->height(), geometry.height());
+        QCOMPARE(label->width(), std::max(geometry.width(), label->sizeHint().width()));
+    } else {
+        QCOMPARE(widget->geometry(), geometry);
+    }
     QCOMPARE(captionOrMask(widget), caption);
     QCOMPARE(widget->isEnabled(), enabled);
     QVERIFY(widget->isVisible());
@@ -261,6 +270,12 @@ void TestWindow::buttonKeys_data()
         << "btnLoeschen" << int(Qt::Key_B) << Qt::KeyboardModifiers(Qt::AltModifier) << false
         << true;
     QTest::newRow("L on btnBeenden") << "btnBeenden" << int(Qt::Key_L) << none << true << false;
+    QTest::newRow("Alt+Shift+L in a field")
+        << "edNormal3" << int(Qt::Key_L)
+        << Qt::KeyboardModifiers(Qt::AltModifier | Qt::ShiftModifier) << true << false;
+    QTest::newRow("Alt+Shift+B in a field")
+        << "edNormal3" << int(Qt::Key_B)
+        << Qt::KeyboardModifiers(Qt::AltModifier | Qt::ShiftModifier) << false << true;
     QTest::newRow("Shift+L on btnLoeschen")
         << "btnLoeschen" << int(Qt::Key_L) << Qt::KeyboardModifiers(Qt::ShiftModifier) << true
         << false;
