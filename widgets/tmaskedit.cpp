@@ -55,9 +55,11 @@ TMaskEdit::TMaskEdit(QWidget *parent)
     // Nothing but this class may change the text; whatever reaches
     // QLineEdit's own editing (accessibility, its public slots) is undone.
     connect(this, &QLineEdit::textChanged, this, [this] {
-        if (!m_updatingText)
+        if (!m_updatingLineEdit)
             showCells();
     });
+    connect(this, &QLineEdit::selectionChanged, this, &TMaskEdit::adoptLineEditSelection);
+    connect(this, &QLineEdit::cursorPositionChanged, this, &TMaskEdit::adoptLineEditSelection);
 }
 
 TMaskEdit::~TMaskEdit() = default;
@@ -167,14 +169,13 @@ void TMaskEdit::beep()
 
 void TMaskEdit::showCells()
 {
+    const QScopedValueRollback guard(m_updatingLineEdit, true);
     // A shorter maximum length would cut cells off the display.
     if (maxLength() != CellCount)
         setMaxLength(CellCount);
     const QString shown = m_cells.display();
-    if (QLineEdit::text() != shown) {
-        const QScopedValueRollback guard(m_updatingText, true);
+    if (QLineEdit::text() != shown)
         QLineEdit::setText(shown);
-    }
     if (!hasFocus())
         return;
     const int anchor = m_cells.anchor();
@@ -183,6 +184,19 @@ void TMaskEdit::showCells()
         QLineEdit::setCursorPosition(cursor);
     else
         QLineEdit::setSelection(anchor, cursor - anchor);
+}
+
+void TMaskEdit::adoptLineEditSelection()
+{
+    if (m_updatingLineEdit)
+        return;
+    const int cursor = cursorPosition();
+    int anchor = cursor;
+    if (hasSelectedText()) {
+        const int start = selectionStart();
+        anchor = cursor == start ? start + selectionLength() : start;
+    }
+    m_cells.select(anchor, cursor);
 }
 
 QChar TMaskEdit::localeTimeSeparator()
@@ -434,9 +448,13 @@ void TMaskEdit::moveByWord(bool forward, bool extend)
             from = m_cells.cursor();
         }
     }
-    QLineEdit::setCursorPosition(from);
-    forward ? cursorWordForward(false) : cursorWordBackward(false);
-    const int to = cursorPosition();
+    int to = from;
+    {
+        const QScopedValueRollback guard(m_updatingLineEdit, true);
+        QLineEdit::setCursorPosition(from);
+        forward ? cursorWordForward(false) : cursorWordBackward(false);
+        to = cursorPosition();
+    }
     if (extend) {
         m_cells.select(anchor, to);
     } else {
@@ -563,6 +581,7 @@ int TMaskEdit::cellAt(const QPoint &pos)
 {
     // The line edit gives the nearest boundary between cells; the cell under
     // the pointer is the one left of it when the pointer lies left of it.
+    const QScopedValueRollback guard(m_updatingLineEdit, true);
     const int boundary = cursorPositionAt(pos);
     QLineEdit::setCursorPosition(boundary);
     const int boundaryX = cursorRect().center().x();
@@ -617,7 +636,11 @@ void TMaskEdit::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TMaskEdit::focusInEvent(QFocusEvent *event)
 {
-    QLineEdit::focusInEvent(event);
+    {
+        // QLineEdit's own selection on entering is replaced below.
+        const QScopedValueRollback guard(m_updatingLineEdit, true);
+        QLineEdit::focusInEvent(event);
+    }
     watchWindow(true);
     const Qt::FocusReason reason = event->reason();
     if (m_failedCheck)
@@ -631,7 +654,11 @@ void TMaskEdit::focusInEvent(QFocusEvent *event)
 
 void TMaskEdit::focusOutEvent(QFocusEvent *event)
 {
-    QLineEdit::focusOutEvent(event);
+    {
+        // QLineEdit drops its selection; the cells keep the caret.
+        const QScopedValueRollback guard(m_updatingLineEdit, true);
+        QLineEdit::focusOutEvent(event);
+    }
     if (!isLeavingReason(event->reason()))
         return;
     watchWindow(false);
@@ -713,5 +740,6 @@ void TMaskEdit::changeEvent(QEvent *event)
         m_cells.setTimeSeparator(localeTimeSeparator());
         showCells();
     }
+    const QScopedValueRollback guard(m_updatingLineEdit, true);
     QLineEdit::changeEvent(event);
 }

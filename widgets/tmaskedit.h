@@ -121,6 +121,10 @@ private:
     void beep();
     // Shows the cells and, with the focus, the selection in the line edit.
     void showCells();
+    // Takes over a selection that QLineEdit's own functions made (selectAll(),
+    // setCursorPosition(), accessibility), so that the cells follow what is
+    // shown.
+    void adoptLineEditSelection();
     int cellAt(const QPoint &pos);
     QWidget *clickFocusTarget(const QPoint &windowPos) const;
     void watchWindow(bool watch);
@@ -129,7 +133,8 @@ private:
     TimeCells m_cells;
     KeyPressHandler m_onKeyPress;
     QPointer<QWindow> m_watchedWindow;
-    bool m_updatingText = false;
+    // Set while this class itself changes the line edit's text or selection.
+    bool m_updatingLineEdit = false;
     bool m_failedCheck = false;
     bool m_escapeHeld = false;
     bool m_wordMovePending = false;

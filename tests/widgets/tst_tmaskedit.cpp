@@ -74,6 +74,7 @@ private slots:
     void localeSeparator();
     void contextMenu();
     void lineEditEditingCannotChangeCells();
+    void lineEditSelectionFunctionsMoveCaret();
     void inputMethodCommitFollowsTypingRules();
     void dropsAreRefused();
 
@@ -953,6 +954,29 @@ void TestTMaskEdit::lineEditEditingCannotChangeCells()
     QCOMPARE(field->text(), "+08:30");
     QVERIFY(!field->isModified());
     QCOMPARE(field->fieldText(), "0830");
+}
+
+void TestTMaskEdit::lineEditSelectionFunctionsMoveCaret()
+{
+    TMaskEdit *field = host->clock;
+    field->setFieldText("0830");
+    host->tabIntoClock();
+    QLineEdit *plain = field;
+    plain->setSelection(4, 1);
+    QCOMPARE(field->caretPos(), 4);
+    host->keys("5");
+    QCOMPARE(field->displayText(), "+08:50");
+    field->setCursorPosition(2);
+    host->keys("7");
+    QCOMPARE(field->displayText(), "+07:50");
+    field->selectAll();
+    QCOMPARE(field->caretPos(), 0);
+    host->keys("<Del>");
+    QCOMPARE(field->displayText(), "+__:__");
+    field->end(false);
+    host->keys("<BS>");
+    QCOMPARE(field->caretPos(), 5);
+    QCOMPARE(field->selectionLength(), 1);
 }
 
 void TestTMaskEdit::inputMethodCommitFollowsTypingRules()
