@@ -114,7 +114,7 @@ void TestTMaskEditRandom::randomEvent(FieldHost &host)
         Qt::AltModifier,     Qt::NoModifier};
     TMaskEdit *field = random.bounded(4) == 0 ? host.industrial : host.clock;
 
-    switch (random.bounded(20)) {
+    switch (random.bounded(21)) {
     case 0:
     case 1:
     case 2:
@@ -168,6 +168,25 @@ void TestTMaskEditRandom::randomEvent(FieldHost &host)
     case 17:
         field->setSelection(random.bounded(-2, 9), random.bounded(-3, 9));
         break;
+    case 19: {
+        // QLineEdit's own functions, as another part of the program might call them.
+        QLineEdit *plain = field;
+        switch (random.bounded(4)) {
+        case 0:
+            plain->selectAll();
+            break;
+        case 1:
+            plain->setCursorPosition(random.bounded(-1, 8));
+            break;
+        case 2:
+            plain->setText(randomText(8));
+            break;
+        default:
+            plain->insert(randomText(2));
+            break;
+        }
+        break;
+    }
     case 18: {
         QString digits;
         const int length = random.bounded(5);
@@ -199,8 +218,10 @@ void TestTMaskEditRandom::verifyCells(const TMaskEdit *field, const QString &con
     QCOMPARE(field->fieldText(), expectedFieldText(display));
     QVERIFY2(field->caretPos() >= 0 && field->caretPos() <= TMaskEdit::EndPos, qPrintable(context));
     QCOMPARE(field->maxLength(), TMaskEdit::CellCount);
-    if (field->hasFocus() && field->hasSelectedText())
-        QCOMPARE(field->selectionStart(), field->caretPos());
+    // What the line edit shows is the caret of the cells.
+    if (field->hasFocus()) {
+        QCOMPARE(field->hasSelectedText() ? field->selectionStart() : field->cursorPosition(), field->caretPos());
+    }
 }
 
 void TestTMaskEditRandom::randomEventsKeepCellsIntact()
