@@ -47,6 +47,10 @@ class HarnessError(RuntimeError):
     """The test environment itself could not be set up."""
 
 
+class ProgramExited(AssertionError):
+    """The program ended while a test still needed it."""
+
+
 def wait_until(condition, what, timeout=DEFAULT_TIMEOUT):
     """Polls `condition` until it returns something true and returns that.
 
@@ -62,6 +66,8 @@ def wait_until(condition, what, timeout=DEFAULT_TIMEOUT):
             if value:
                 return value
             last = repr(value)
+        except ProgramExited:
+            raise
         except Exception as error:  # noqa: BLE001 - reported below
             last = f"{type(error).__name__}: {error}"
         if time.monotonic() >= deadline:
@@ -157,7 +163,8 @@ def _end_pids(pids, popen=None, grace=3.0):
 
 def _end_process(process):
     """Ends a started process and everything it spawned."""
-    if process is not None:
+    # Once reaped, its id may belong to someone else: leave it alone.
+    if process is not None and process.poll() is None:
         _end_pids(_descendants(process.pid) + [process.pid], popen=process)
 
 
@@ -217,8 +224,7 @@ class Desktop:
         for name in ("DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS",
                      "XDG_RUNTIME_DIR"):
             os.environ[name] = env[name]
-        for name in ("AT_SPI_BUS_ADDRESS",):
-            os.environ.pop(name, None)
+        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
 
     def stop(self):
         for process in reversed(self._processes):
@@ -291,7 +297,10 @@ class Desktop:
                        "xvfb.log", pass_fds=(write_fd,))
             os.close(write_fd)
             write_fd = None
-            number = _read_line(read_fd, DEFAULT_TIMEOUT, "Xvfb")
+            try:
+                number = _read_line(read_fd, DEFAULT_TIMEOUT, "Xvfb")
+            except HarnessError as error:
+                raise HarnessError(f"{error}: {self.log('xvfb.log')}") from None
         finally:
             os.close(read_fd)
             if write_fd is not None:
@@ -419,7 +428,7 @@ class Program:
     def _check_running(self):
         code = self.process.poll()
         if code is not None:
-            raise AssertionError(
+            raise ProgramExited(
                 f"the program exited with {code}; output:\n{self.output()}")
 
     def _find_window(self):
