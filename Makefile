@@ -6,7 +6,7 @@ SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR = $$(command -v ninja >/dev/null 2>&1 && echo -G Ninja)
 
-.PHONY: all deps configure build run test test-sanitize fuzz install package clean
+.PHONY: all deps configure build run test test-sanitize fuzz bench install package clean
 
 all: build
 
@@ -33,8 +33,16 @@ test-sanitize: deps
 	cmake --build $(SANITIZE_DIR) --parallel $(JOBS)
 	cd $(SANITIZE_DIR) && ctest --output-on-failure --timeout 900 --parallel $(JOBS)
 
-fuzz: deps
+fuzz:
+	@sh tools/install-deps.sh clang libclang-rt-14-dev
 	sh tools/run-fuzzers.sh
+
+# Start-up, keystroke and memory against plain Qt floors; asserts nothing.
+bench:
+	@sh tools/install-deps.sh libxcb-damage0-dev valgrind
+	cmake -S . -B build-bench $(GENERATOR) -DSTUNDENWANDLER_BENCH=ON -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	cmake --build build-bench --parallel $(JOBS)
+	sh tools/bench.sh build-bench
 
 install: build
 	cmake --install $(BUILD_DIR)
