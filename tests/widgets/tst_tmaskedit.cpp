@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QLocale>
 #include <QMenu>
@@ -619,6 +620,17 @@ void TestTMaskEdit::restoreTextSurvivesFailedCheck()
     host->keys("0945<Tab>");
     QVERIFY(!field->hasFocus());
     host->keys("<S-Tab>5<Esc>");
+    QCOMPARE(field->displayText(), "+09:45");
+
+    // Whatever reason the focus comes back with after a failed check, the
+    // restore text stays the one from before.
+    host->keys("<End><BS><Tab>");
+    QCOMPARE(host->errors->count(), 2);
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(field, &out);
+    QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(field, &in);
+    host->keys("<Esc>");
     QCOMPARE(field->displayText(), "+09:45");
 }
 
