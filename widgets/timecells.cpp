@@ -81,15 +81,6 @@ QString TimeCells::display() const
     return text;
 }
 
-QString TimeCells::restoreText() const
-{
-    QString text;
-    text.reserve(CellCount);
-    for (int cell = 0; cell < CellCount; ++cell)
-        text.append(isDigitCell(cell) ? m_restore[cell] : literalAt(cell));
-    return text;
-}
-
 QString TimeCells::fieldText() const
 {
     QString text;

@@ -60,11 +60,15 @@ public:
     void placeCaret(int pos);
     void selectAll() { select(0, EndPos); }
 
+    // A key of the user that writes into a cell makes the cells modified;
+    // every assignment, a paste and revert() end that.
     bool isModified() const { return m_modified; }
-    QString restoreText() const;
+    // What revert() brings back: the cells as they are now.
     void takeRestoreText() { m_restore = m_cells; }
 
-    // Typing one character that is not a control character.
+    // One typed character: over a selection of several cells those digit
+    // cells are blanked first; then a digit fills the caret cell, the next
+    // literal skips the caret past it, and anything else is refused.
     TypeResult type(QChar c);
 
     // Editing keys.
