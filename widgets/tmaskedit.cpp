@@ -1,5 +1,7 @@
 #include "widgets/tmaskedit.h"
 
+#include "widgets/spokentime.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -96,6 +98,16 @@ void TMaskEdit::setEditMask(const QString &mask)
     if (hasFocus())
         m_cells.placeCaret(caret);
     showCells();
+    // A time separator of "." shows both kinds alike; the reading differs.
+    describeCells();
+}
+
+void TMaskEdit::describeCells()
+{
+    // Screen readers hear the time in words, never the blank cells.
+    const bool clock = m_cells.mask().contains(u':');
+    setAccessibleDescription(
+        spokenTime(m_cells.display(), clock ? TimeNotation::Clock : TimeNotation::Industrial));
 }
 
 QString TMaskEdit::displayText() const
@@ -174,8 +186,10 @@ void TMaskEdit::showCells()
     if (maxLength() != CellCount)
         setMaxLength(CellCount);
     const QString shown = m_cells.display();
-    if (QLineEdit::text() != shown)
+    if (QLineEdit::text() != shown) {
         QLineEdit::setText(shown);
+        describeCells();
+    }
     if (!hasFocus())
         return;
     const int anchor = m_cells.anchor();

@@ -121,6 +121,7 @@ private:
     void beep();
     // Shows the cells and, with the focus, the selection in the line edit.
     void showCells();
+    void describeCells();
     // Takes over a selection that QLineEdit's own functions made (selectAll(),
     // setCursorPosition(), accessibility), so that the cells follow what is
     // shown.
