@@ -1,17 +1,33 @@
 #include "widgets/timecells.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 const QString defaultMask = QStringLiteral("!+90:00;0;_");
 
-// Cells 1, 2, 4, 5 carry digits; the picture characters of the mask sit at
-// the same index plus one behind the leading "!".
-const QRegularExpression &maskPattern()
+// The picture of a time field mask is "!" and one character per cell: the
+// sign, "9" or "0" for the digit cells, ":" or "." for the separator; the
+// settings ";0;_" follow. Checked by hand: the field is built twenty times at
+// start-up, and a regular expression engine would cost more than the window.
+bool isMaskPicture(QStringView mask)
 {
-    static const QRegularExpression pattern(QStringLiteral("^!([+-])([09])([09])([:.])([09])([09]);0;_$"));
-    return pattern;
+    constexpr qsizetype pictureLength = 1 + TimeCells::CellCount;
+    if (mask.size() != pictureLength + 4 || mask[0] != u'!' || mask.sliced(pictureLength) != u";0;_")
+        return false;
+    for (int cell = 0; cell < TimeCells::CellCount; ++cell) {
+        const QChar c = mask[cell + 1];
+        const bool fits = cell == TimeCells::SignCell ? (c == u'+' || c == u'-')
+            : cell == TimeCells::SeparatorCell        ? (c == u':' || c == u'.')
+                                                      : (c == u'9' || c == u'0');
+        if (!fits)
+            return false;
+    }
+    return true;
+}
+
+// The picture character of a cell, behind the leading "!".
+QChar pictureAt(QStringView mask, int cell)
+{
+    return mask[cell + 1];
 }
 
 } // namespace
@@ -26,23 +42,22 @@ TimeCells::TimeCells()
 
 bool TimeCells::isValidMask(const QString &mask)
 {
-    return maskPattern().match(mask).hasMatch();
+    return isMaskPicture(mask);
 }
 
 bool TimeCells::setMask(const QString &mask)
 {
     if (mask == m_maskText)
         return false;
-    const QRegularExpressionMatch match = maskPattern().match(mask);
-    if (!match.hasMatch())
+    if (!isMaskPicture(mask))
         return false;
 
     const QString text = fieldText();
     m_maskText = mask;
-    m_sign = match.capturedView(1).front();
-    m_clockMask = match.capturedView(4).front() == ClockSeparator;
+    m_sign = pictureAt(mask, SignCell);
+    m_clockMask = pictureAt(mask, SeparatorCell) == ClockSeparator;
     for (int cell = 0; cell < CellCount; ++cell)
-        m_required[cell] = isDigitCell(cell) && match.capturedView(cell + 1).front() == u'0';
+        m_required[cell] = isDigitCell(cell) && pictureAt(mask, cell) == u'0';
 
     layFieldText(text);
     m_modified = false;
