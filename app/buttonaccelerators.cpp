@@ -20,7 +20,10 @@ void ButtonAccelerators::add(QAbstractButton *button)
     const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
     if (mnemonic.isEmpty())
         return;
-    auto *shifted = new QShortcut(QKeySequence(mnemonic[0].toCombined() | Qt::SHIFT), button);
+    const QKeyCombination plain = mnemonic[0];
+    auto *shifted = new QShortcut(
+        QKeySequence(QKeyCombination(plain.keyboardModifiers() | Qt::ShiftModifier, plain.key())),
+        button);
     connect(shifted, &QShortcut::activated, button, &QAbstractButton::click);
 }
 

@@ -20,6 +20,7 @@ private slots:
     void rowTyped();
     void signKeys_data();
     void signKeys();
+    void leavingAfterSignKeyNeedsNoCheck();
     void minuteRuleDiscards_data();
     void minuteRuleDiscards();
     void releaseThatChangesNothingRewritesRow_data();
@@ -289,6 +290,19 @@ void TestHandlers::signKeys()
     QCOMPARE(w.total(QStringLiteral("edSummNormal")), summNormal);
     QCOMPARE(w.total(QStringLiteral("edSummDecimal")), summDecimal);
     QCOMPARE(beeped.size(), beeps);
+}
+
+void TestHandlers::leavingAfterSignKeyNeedsNoCheck()
+{
+    // The new mask ends the modified state (its blanks behind digits come
+    // back as spaces), so the field is left without a check.
+    w.clickInto(QStringLiteral("edNormal1"));
+    w.type(QStringLiteral("08-"));
+    QCOMPARE(w.display(QStringLiteral("edNormal1")), QStringLiteral("-08:  "));
+    w.key(Qt::Key_Tab);
+    QCOMPARE(w.focusName(), QStringLiteral("edNormal2"));
+    QTest::qWait(20); // an error dialog would have come by now
+    QVERIFY(m_boxes->shown.isEmpty());
 }
 
 void TestHandlers::minuteRuleDiscards_data()

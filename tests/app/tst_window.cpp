@@ -36,6 +36,7 @@ private slots:
     void acceleratorActsBeforeRelease();
     void escape_data();
     void escape();
+    void beendenClickCloses();
     void closingSkipsTheCheck_data();
     void closingSkipsTheCheck();
     void entryErrorDialog_data();
@@ -230,11 +231,11 @@ void TestWindow::tabCycle()
     const QStringList cycle = QStringList {"btnLoeschen", "btnBeenden"} +
         WindowFixture::normalNames + WindowFixture::decimalNames;
     QCOMPARE(w.focusName(), cycle.first());
-    for (int i = 1; i <= cycle.size(); ++i) {
+    for (qsizetype i = 1; i <= cycle.size(); ++i) {
         w.key(Qt::Key_Tab);
         QCOMPARE(w.focusName(), cycle[i % cycle.size()]);
     }
-    for (int i = cycle.size() - 1; i >= 0; --i) {
+    for (qsizetype i = cycle.size() - 1; i >= 0; --i) {
         w.key(Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(w.focusName(), cycle[i]);
     }
@@ -394,6 +395,16 @@ void TestWindow::escape()
     QCOMPARE(!w.form()->isVisible(), closed);
     if (!display.isEmpty())
         QCOMPARE(w.display(focus), display);
+    QVERIFY(m_boxes->shown.isEmpty());
+}
+
+void TestWindow::beendenClickCloses()
+{
+    // A complete entry passes its check when the click takes the focus.
+    w.clickInto(QStringLiteral("edNormal2"));
+    w.type(QStringLiteral("0830"));
+    w.click(w.control(QStringLiteral("btnBeenden")));
+    QVERIFY(!w.form()->isVisible());
     QVERIFY(m_boxes->shown.isEmpty());
 }
 
