@@ -207,7 +207,10 @@ void TFormStundenwandler::bindHandlers()
             connect(field, &TMaskEdit::clicked, this,
                 [this](TMaskEdit *sender) { runGuarded([&] { selNull(sender); }); });
             connect(field, &TMaskEdit::entryError, this,
-                [this](TMaskEdit *, const QString &message) { showEntryError(message); });
+                [this](TMaskEdit *, const QString &message) { showErrorLater(message); });
+            // An exception the field caught inside its own event handling.
+            connect(field, &TMaskEdit::handlerFailed, this,
+                [this](TMaskEdit *, const QString &message) { showErrorLater(message); });
         }
     }
     // Only the first industrial field switches its sign by key.
@@ -233,10 +236,11 @@ void TFormStundenwandler::bindHandlers()
         [this] { runGuarded([this] { ImmerimVordergrund1Click(); }); });
 }
 
-void TFormStundenwandler::showEntryError(const QString &message)
+void TFormStundenwandler::showErrorLater(const QString &message)
 {
-    // The field has refused the event that would have left it; the dialog
-    // comes once that event has been dealt with.
+    // The field reports from inside its event handling (an entry error after
+    // refusing the event that would have left it); the dialog comes once
+    // that event has been dealt with.
     QTimer::singleShot(0, this, [message] { showError(message); });
 }
 

@@ -65,7 +65,7 @@ private:
     void calcSummDecimal();
     void updateSumm();
 
-    void showEntryError(const QString &message);
+    void showErrorLater(const QString &message);
 
     QPushButton *btnLoeschen = nullptr;
     QPushButton *btnBeenden = nullptr;

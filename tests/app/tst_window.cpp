@@ -41,6 +41,7 @@ private slots:
     void closingSkipsTheCheck();
     void entryErrorDialog_data();
     void entryErrorDialog();
+    void failureInsideFieldIsShown();
     void contextMenu_data();
     void contextMenu();
     void contextMenuInTimeField();
@@ -478,6 +479,18 @@ void TestWindow::entryErrorDialog()
     // The program goes on: the entry can be completed.
     w.type(QStringLiteral("0"));
     QCOMPARE(w.display(QStringLiteral("edDecimal2")), QStringLiteral("+08.50"));
+}
+
+void TestWindow::failureInsideFieldIsShown()
+{
+    w.clickInto(QStringLiteral("edDecimal3"));
+    TMaskEdit *field = w.field(QStringLiteral("edDecimal3"));
+    emit field->handlerFailed(field, QStringLiteral("Kaputt"));
+    QTRY_COMPARE(m_boxes->shown.size(), 1);
+    QCOMPARE(m_boxes->shown[0].text, QStringLiteral("Kaputt."));
+    QCOMPARE(m_boxes->shown[0].icon, QMessageBox::Critical);
+    QTRY_VERIFY(w.form()->isActiveWindow());
+    QCOMPARE(w.focusName(), QStringLiteral("edDecimal3"));
 }
 
 void TestWindow::contextMenu_data()
