@@ -1,0 +1,570 @@
+#include "eventsender.h"
+#include "messageboxcloser.h"
+#include "randomuser.h"
+#include "windowrules.h"
+
+#include "app/tapplication.h"
+#include "app/tformstundenwandler.h"
+#include "widgets/tmaskedit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMap>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <array>
+#include <deque>
+#include <memory>
+
+// The whole window under many thousands of random user events. After each
+// event every field shows six well-formed cells; after each key release in a
+// field the other field of its row holds the conversion, and both totals
+// hold the sum of the ten clock fields, both worked out again by the test;
+// entries change only where the event allows; the window closes exactly
+// when the event presses the close button, and error dialogs come exactly
+// when a modified field is left or confirmed incomplete.
+//
+// STUNDENWANDLER_SEED replays a run (the seed is printed), and
+// STUNDENWANDLER_EVENTS sets the number of events.
+class TestWindowRandom : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void randomUserKeepsWindowConsistent();
+
+private:
+    enum { FieldCount = 2 * TFormStundenwandler::RowCount };
+
+    struct Snapshot
+    {
+        QStringList displays;
+        windowrules::Totals totals;
+        QPointer<QWidget> focus;
+        int caret = -1;
+        bool modified = false;
+        // The open menu: the window's own, or a field's (which deletes
+        // itself once closed).
+        bool menuOpen = false;
+        bool windowMenu = false;
+        int menuField = -1;
+        QString menuName;
+    };
+
+    // What the event must do, worked out from the window before it.
+    struct Expectation
+    {
+        QString closeBy; // empty: the window stays open
+        bool clears = false;
+        int minDialogs = 0;
+        int maxDialogs = 0;
+        bool escapeTaken = false; // its release reaches no handler
+        bool inMenu = false;
+    };
+
+    bool openWindow();
+    Snapshot snapshot() const;
+    Expectation expectationFor(const UserEvent &event, const Snapshot &before) const;
+    QWidget *clickFocusTarget(QPoint at) const;
+    int fieldIndex(const QWidget *widget) const;
+    static bool isClock(int index) { return index < TFormStundenwandler::RowCount; }
+    static int partnerOf(int index) { return (index + TFormStundenwandler::RowCount) % FieldCount; }
+    QString describe(const QWidget *widget) const;
+    QString stateLine(const Snapshot &state) const;
+
+    void verifyFields();
+    void verifyOutcome(const UserEvent &event, const Snapshot &before, const Expectation &expected,
+        const QPointer<QWidget> &released, qsizetype dialogsBefore);
+    void dumpLog() const;
+
+    std::unique_ptr<TFormStundenwandler> m_form;
+    std::array<TMaskEdit *, FieldCount> m_fields {};
+    QPushButton *m_clear = nullptr;
+    QPushButton *m_close = nullptr;
+    QLineEdit *m_totalClock = nullptr;
+    QLineEdit *m_totalIndustrial = nullptr;
+    QMenu *m_windowMenu = nullptr;
+
+    // What the totals must show and the stacking the window must have.
+    windowrules::Totals m_totals;
+    TFormStundenwandler::FormStyle m_style = TFormStundenwandler::fsNormal;
+
+    // Counted during one event.
+    int m_closeClicks = 0;
+    int m_clearClicks = 0;
+    int m_toggles = 0;
+
+    MessageBoxCloser *m_boxes = nullptr;
+    quint32 m_seed = 0;
+    int m_eventNumber = 0;
+    std::deque<QString> m_log;
+
+    // Counted over the run.
+    QMap<QString, int> m_counts;
+    QMap<QString, int> m_closesBy;
+};
+
+namespace {
+
+constexpr quint32 defaultSeed = 20261216;
+constexpr int defaultEventCount = 20000;
+constexpr int logLength = 40;
+
+quint32 seedFromEnvironment()
+{
+    bool ok = false;
+    const quint32 seed = qEnvironmentVariable("STUNDENWANDLER_SEED").toUInt(&ok);
+    return ok ? seed : defaultSeed;
+}
+
+int eventCountFromEnvironment()
+{
+    bool ok = false;
+    const int count = qEnvironmentVariableIntValue("STUNDENWANDLER_EVENTS", &ok);
+    return ok && count >= 0 ? count : defaultEventCount;
+}
+
+bool isKey(int key, std::initializer_list<int> keys)
+{
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+QtMessageHandler testLibHandler = nullptr;
+
+// The offscreen platform warns at every window, menu and box that it cannot
+// raise it or grab the keyboard; thousands of those would hide the rest.
+void dropPlatformNotices(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    testLibHandler(type, context, message);
+}
+
+} // namespace
+
+void TestWindowRandom::initTestCase()
+{
+    testLibHandler = qInstallMessageHandler(dropPlatformNotices);
+}
+
+void TestWindowRandom::cleanupTestCase()
+{
+    qInstallMessageHandler(testLibHandler);
+}
+
+bool TestWindowRandom::openWindow()
+{
+    m_form = std::make_unique<TFormStundenwandler>();
+    for (int row = 0; row < TFormStundenwandler::RowCount; ++row) {
+        m_fields[row] = m_form->findChild<TMaskEdit *>(QStringLiteral("edNormal%1").arg(row + 1));
+        m_fields[row + TFormStundenwandler::RowCount] =
+            m_form->findChild<TMaskEdit *>(QStringLiteral("edDecimal%1").arg(row + 1));
+    }
+    m_clear = m_form->findChild<QPushButton *>(QStringLiteral("btnLoeschen"));
+    m_close = m_form->findChild<QPushButton *>(QStringLiteral("btnBeenden"));
+    m_totalClock = m_form->findChild<QLineEdit *>(QStringLiteral("edSummNormal"));
+    m_totalIndustrial = m_form->findChild<QLineEdit *>(QStringLiteral("edSummDecimal"));
+    m_windowMenu = m_form->findChild<QMenu *>(QStringLiteral("PopupMenu1"));
+    auto *toggle = m_form->findChild<QAction *>(QStringLiteral("ImmerimVordergrund1"));
+    for (const TMaskEdit *field : m_fields) {
+        if (!field)
+            return false;
+    }
+    if (!m_clear || !m_close || !m_totalClock || !m_totalIndustrial || !m_windowMenu || !toggle)
+        return false;
+
+    connect(m_close, &QPushButton::clicked, this, [this] { ++m_closeClicks; });
+    connect(m_clear, &QPushButton::clicked, this, [this] { ++m_clearClicks; });
+    connect(toggle, &QAction::triggered, this, [this] { ++m_toggles; });
+    m_totals = {};
+    m_style = TFormStundenwandler::fsNormal;
+
+    m_form->show();
+    m_form->activateWindow();
+    ++m_counts[QStringLiteral("windows")];
+    return QTest::qWaitForWindowActive(m_form.get());
+}
+
+int TestWindowRandom::fieldIndex(const QWidget *widget) const
+{
+    for (int i = 0; i < FieldCount; ++i) {
+        if (m_fields[i] == widget)
+            return i;
+    }
+    return -1;
+}
+
+TestWindowRandom::Snapshot TestWindowRandom::snapshot() const
+{
+    Snapshot s;
+    for (const TMaskEdit *field : m_fields)
+        s.displays << field->displayText();
+    s.totals = {m_totalClock->text(), m_totalIndustrial->text()};
+    s.focus = m_form->focusWidget();
+    if (const auto *field = qobject_cast<const TMaskEdit *>(s.focus.data())) {
+        s.caret = field->caretPos();
+        s.modified = field->isModified();
+    }
+    if (const QWidget *popup = QApplication::activePopupWidget()) {
+        s.menuOpen = true;
+        s.windowMenu = popup == m_windowMenu;
+        s.menuField = fieldIndex(popup->parentWidget());
+        s.menuName = describe(popup);
+    }
+    return s;
+}
+
+QWidget *TestWindowRandom::clickFocusTarget(QPoint at) const
+{
+    // A press gives the focus to the first enabled control from the one
+    // under the pointer upwards that takes the focus by click.
+    for (QWidget *widget = m_form->childAt(at); widget; widget = widget->parentWidget()) {
+        if (widget->isEnabled() && (widget->focusPolicy() & Qt::ClickFocus))
+            return widget;
+        if (widget->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+TestWindowRandom::Expectation TestWindowRandom::expectationFor(
+    const UserEvent &event, const Snapshot &before) const
+{
+    Expectation e;
+    if (event.kind == UserEvent::Kind::Clipboard)
+        return e;
+    if (before.menuOpen) {
+        // Keys and clicks go to the menu; its items neither close, clear
+        // nor check anything.
+        e.inMenu = true;
+        return e;
+    }
+    const int focusIndex = fieldIndex(before.focus);
+    const bool focusOnButton = before.focus == m_clear || before.focus == m_close;
+    const bool failsCheck =
+        focusIndex >= 0 && before.modified && windowrules::incomplete(before.displays[focusIndex]);
+    const auto expectDialog = [&e](int count) { e.minDialogs = e.maxDialogs = count; };
+
+    if (event.kind == UserEvent::Kind::Key) {
+        const Qt::KeyboardModifiers mods =
+            event.modifiers & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+        const bool command = mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        const int key = event.key;
+        if (key == Qt::Key_Escape) {
+            // A modified field takes a plain Escape to undo; otherwise it
+            // presses the close button.
+            if (mods == Qt::NoModifier) {
+                if (focusIndex >= 0 && before.modified)
+                    e.escapeTaken = true;
+                else
+                    e.closeBy = QStringLiteral("Escape");
+            }
+        } else if (isKey(key, {Qt::Key_B, Qt::Key_L}) && (mods & Qt::AltModifier) &&
+            !(mods & (Qt::ControlModifier | Qt::MetaModifier))) {
+            // The accelerators act from anywhere and check nothing.
+            if (key == Qt::Key_B)
+                e.closeBy = QStringLiteral("Alt+B");
+            else
+                e.clears = true;
+        } else if (focusOnButton) {
+            const bool onClose = before.focus == m_close;
+            if (isKey(key, {Qt::Key_B, Qt::Key_L}) && !command) {
+                if (key == Qt::Key_B)
+                    e.closeBy = QStringLiteral("B on a button");
+                else
+                    e.clears = true;
+            } else if (isKey(key, {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})) {
+                if (onClose)
+                    e.closeBy = key == Qt::Key_Space ? QStringLiteral("Space on Beenden")
+                                                     : QStringLiteral("Enter on Beenden");
+                else
+                    e.clears = true;
+            }
+        } else if (focusIndex >= 0 && failsCheck) {
+            // Enter checks the entry, except where the minute rule drops it;
+            // Tab leaves the field.
+            const bool enter = isKey(key, {Qt::Key_Return, Qt::Key_Enter}) && !command &&
+                !(isClock(focusIndex) && before.caret == 4);
+            const bool tab = isKey(key, {Qt::Key_Tab, Qt::Key_Backtab}) &&
+                !(mods & (Qt::ControlModifier | Qt::AltModifier));
+            if (enter || tab)
+                expectDialog(1);
+        }
+        return e;
+    }
+
+    // Mouse: a press that would move the focus out of a field checks it,
+    // and an incomplete entry keeps the press from going anywhere.
+    const QWidget *target = clickFocusTarget(event.at);
+    const bool leaves = focusIndex >= 0 && target && target != before.focus;
+    if (leaves && failsCheck) {
+        if (event.kind == UserEvent::Kind::DoubleClick) {
+            // Each press of the pair is checked before any box is shown.
+            e.minDialogs = 1;
+            e.maxDialogs = 3;
+        } else {
+            expectDialog(1);
+        }
+        return e;
+    }
+    if (event.kind == UserEvent::Kind::Click && event.button == Qt::LeftButton) {
+        const QWidget *pressed = m_form->childAt(event.at);
+        if (pressed == m_close)
+            e.closeBy = QStringLiteral("click on Beenden");
+        else if (pressed == m_clear)
+            e.clears = true;
+    }
+    return e;
+}
+
+QString TestWindowRandom::describe(const QWidget *widget) const
+{
+    if (!widget)
+        return QStringLiteral("none");
+    return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                          : widget->objectName();
+}
+
+QString TestWindowRandom::stateLine(const Snapshot &state) const
+{
+    QString line = QStringLiteral("focus %1").arg(describe(state.focus));
+    const int index = fieldIndex(state.focus);
+    if (index >= 0)
+        line += QStringLiteral(" \"%1\" caret %2%3")
+                    .arg(state.displays[index])
+                    .arg(state.caret)
+                    .arg(state.modified ? QStringLiteral(" modified") : QString());
+    if (state.menuOpen)
+        line += QStringLiteral(", menu %1").arg(state.menuName);
+    return line;
+}
+
+void TestWindowRandom::dumpLog() const
+{
+    qInfo("Seed %u. The last events before the failure (replay with STUNDENWANDLER_SEED=%u "
+          "STUNDENWANDLER_EVENTS=%d):",
+        m_seed, m_seed, m_eventNumber + 1);
+    for (const QString &line : m_log)
+        qInfo("%s", qUtf8Printable(line));
+    if (m_form && m_form->isVisible()) {
+        QStringList rows;
+        for (int row = 0; row < TFormStundenwandler::RowCount; ++row)
+            rows << m_fields[row]->displayText() + QLatin1Char(' ') +
+                    m_fields[row + TFormStundenwandler::RowCount]->displayText();
+        qInfo("Now: %s | totals \"%s\" \"%s\"", qUtf8Printable(rows.join(QStringLiteral(", "))),
+            qUtf8Printable(m_totalClock->text()), qUtf8Printable(m_totalIndustrial->text()));
+    }
+}
+
+void TestWindowRandom::verifyFields()
+{
+    for (int i = 0; i < FieldCount; ++i) {
+        const TMaskEdit *field = m_fields[i];
+        const QString display = field->displayText();
+        const QString name = field->objectName();
+        const QString why = windowrules::malformation(display, isClock(i));
+        QVERIFY2(why.isEmpty(),
+            qPrintable(QStringLiteral("%1 shows \"%2\": %3").arg(name, display, why)));
+        QVERIFY2(field->text() == display,
+            qPrintable(QStringLiteral("%1 draws \"%2\" but its cells are \"%3\"")
+                           .arg(name, field->text(), display)));
+        QVERIFY2(field->fieldText() == windowrules::fieldTextOf(display),
+            qPrintable(QStringLiteral("%1 shows \"%2\" but reads \"%3\"")
+                           .arg(name, display, field->fieldText())));
+        QVERIFY2(field->editMask() == windowrules::maskOf(display, isClock(i)),
+            qPrintable(QStringLiteral("%1 shows \"%2\" under the mask \"%3\"")
+                           .arg(name, display, field->editMask())));
+        QVERIFY2(field->caretPos() >= 0 && field->caretPos() <= TMaskEdit::EndPos,
+            qPrintable(QStringLiteral("%1 has its caret at %2").arg(name).arg(field->caretPos())));
+    }
+}
+
+void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &before,
+    const Expectation &expected, const QPointer<QWidget> &released, qsizetype dialogsBefore)
+{
+    // Error dialogs: exactly the expected ones, each showing the entry error.
+    const qsizetype dialogs = m_boxes->count() - dialogsBefore;
+    QVERIFY2(dialogs >= expected.minDialogs && dialogs <= expected.maxDialogs,
+        qPrintable(QStringLiteral("%1 error dialogs, expected %2 to %3")
+                       .arg(dialogs)
+                       .arg(expected.minDialogs)
+                       .arg(expected.maxDialogs)));
+    for (qsizetype i = dialogsBefore; i < m_boxes->count(); ++i)
+        QCOMPARE(m_boxes->texts()[i], TMaskEdit::entryErrorMessage);
+    m_counts[QStringLiteral("error dialogs")] += int(dialogs);
+
+    // Closing: exactly when the event pressed the close button.
+    const bool closed = !m_form->isVisible();
+    QVERIFY2(closed == !expected.closeBy.isEmpty(),
+        closed ? "the window closed, but nothing pressed the close button"
+               : "the window stayed open, but the event pressed the close button");
+    QCOMPARE(m_closeClicks, closed ? 1 : 0);
+    QCOMPARE(m_clearClicks, expected.clears ? 1 : 0);
+    if (closed) {
+        ++m_closesBy[expected.closeBy];
+        return;
+    }
+    if (expected.clears)
+        ++m_counts[QStringLiteral("clears")];
+
+    // The window is active again once a menu or a dialog has gone.
+    if (!QApplication::activePopupWidget() && !m_form->isActiveWindow())
+        QVERIFY2(QTest::qWaitForWindowActive(m_form.get(), 2000),
+            "the window did not become active again");
+    const QWidget *focus = m_form->focusWidget();
+    QVERIFY2(fieldIndex(focus) >= 0 || focus == m_clear || focus == m_close,
+        qPrintable(QStringLiteral("the focus went to %1").arg(describe(focus))));
+
+    verifyFields();
+    if (QTest::currentTestFailed())
+        return;
+
+    // Staying on top: switched by the menu item only, nothing else changes.
+    if (event.kind == UserEvent::Kind::MenuClick && before.windowMenu)
+        QCOMPARE(m_toggles, 1);
+    else if (!before.windowMenu)
+        QCOMPARE(m_toggles, 0);
+    QVERIFY(m_toggles <= 1);
+    if (m_toggles == 1) {
+        m_style = m_style == TFormStundenwandler::fsNormal ? TFormStundenwandler::fsStayOnTop
+                                                           : TFormStundenwandler::fsNormal;
+        ++m_counts[QStringLiteral("stay-on-top switches")];
+        const Snapshot after = snapshot();
+        QCOMPARE(after.displays, before.displays);
+        QCOMPARE(after.totals, before.totals);
+        QCOMPARE(after.focus, before.focus);
+        QCOMPARE(after.caret, before.caret);
+    }
+    QCOMPARE(m_form->formStyle(), m_style);
+    QCOMPARE(m_form->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint),
+        m_style == TFormStundenwandler::fsStayOnTop);
+
+    // Which fields the event may change: the field typed into or the one
+    // whose menu was used, and the other field of the row a key release
+    // converted; the clear button empties them all.
+    auto *releasedField = qobject_cast<TMaskEdit *>(released.data());
+    const int releasedIndex = fieldIndex(releasedField);
+    const bool converted = releasedIndex >= 0 && !expected.escapeTaken;
+    const int convertedIndex = converted ? partnerOf(releasedIndex) : -1;
+    QList<int> mayChange {convertedIndex};
+    if (event.kind == UserEvent::Kind::Key)
+        mayChange << fieldIndex(before.focus);
+    if (expected.inMenu)
+        mayChange << before.menuField;
+    for (int i = 0; i < FieldCount; ++i) {
+        const QString shown = m_fields[i]->displayText();
+        if (i == convertedIndex)
+            continue;
+        if (expected.clears) {
+            QVERIFY2(shown == windowrules::emptyDisplay(isClock(i)),
+                qPrintable(QStringLiteral("%1 shows \"%2\" after clearing")
+                               .arg(m_fields[i]->objectName(), shown)));
+        } else if (!mayChange.contains(i)) {
+            QVERIFY2(shown == before.displays[i],
+                qPrintable(QStringLiteral("%1 changed from \"%2\" to \"%3\"")
+                               .arg(m_fields[i]->objectName(), before.displays[i], shown)));
+        }
+    }
+
+    // A key release in a field converts its row and recomputes both totals;
+    // clearing empties the totals; nothing else touches them.
+    if (converted) {
+        const QString source = releasedField->displayText();
+        const QString expectedPartner = windowrules::partnerDisplay(source, isClock(releasedIndex));
+        QVERIFY2(m_fields[convertedIndex]->displayText() == expectedPartner,
+            qPrintable(QStringLiteral("%1 shows \"%2\", so %3 must show \"%4\", not \"%5\"")
+                           .arg(releasedField->objectName(), source,
+                               m_fields[convertedIndex]->objectName(), expectedPartner,
+                               m_fields[convertedIndex]->displayText())));
+        QStringList clockDisplays;
+        for (int row = 0; row < TFormStundenwandler::RowCount; ++row)
+            clockDisplays << m_fields[row]->displayText();
+        m_totals = windowrules::totalsOf(clockDisplays);
+        ++m_counts[QStringLiteral("conversions checked")];
+    } else if (expected.clears) {
+        m_totals = {};
+    }
+    QVERIFY2(
+        m_totalClock->text() == m_totals.clock && m_totalIndustrial->text() == m_totals.industrial,
+        qPrintable(QStringLiteral("the totals show \"%1\" \"%2\", expected \"%3\" \"%4\"")
+                       .arg(m_totalClock->text(), m_totalIndustrial->text(), m_totals.clock,
+                           m_totals.industrial)));
+}
+
+void TestWindowRandom::randomUserKeepsWindowConsistent()
+{
+    m_seed = seedFromEnvironment();
+    const int eventCount = eventCountFromEnvironment();
+    qInfo("Seed %u, %d events (STUNDENWANDLER_SEED, STUNDENWANDLER_EVENTS)", m_seed, eventCount);
+
+    MessageBoxCloser boxes;
+    m_boxes = &boxes;
+    RandomUser user(m_seed);
+    QElapsedTimer clock;
+    clock.start();
+
+    for (m_eventNumber = 0; m_eventNumber < eventCount; ++m_eventNumber) {
+        if (!m_form) {
+            QVERIFY2(openWindow(), "the window did not open");
+            QCOMPARE(m_form->focusWidget(), m_clear);
+            verifyFields();
+            for (int i = 0; i < FieldCount; ++i)
+                QCOMPARE(m_fields[i]->displayText(), windowrules::emptyDisplay(isClock(i)));
+            QCOMPARE(m_totalClock->text(), QString());
+            QCOMPARE(m_totalIndustrial->text(), QString());
+        }
+        const Snapshot before = snapshot();
+        const UserEvent event = user.next(*m_form);
+        const Expectation expected = expectationFor(event, before);
+
+        m_log.push_back(QStringLiteral("#%1 %2 | %3")
+                            .arg(m_eventNumber)
+                            .arg(event.description(), stateLine(before)));
+        if (m_log.size() > logLength)
+            m_log.pop_front();
+        if (qEnvironmentVariableIsSet("STUNDENWANDLER_TRACE"))
+            qInfo("%s", qUtf8Printable(m_log.back()));
+
+        m_closeClicks = m_clearClicks = m_toggles = 0;
+        const qsizetype dialogsBefore = boxes.count();
+        const QPointer<QWidget> released = EventSender(m_form.get()).send(event);
+        ++m_counts[QStringLiteral("events")];
+
+        verifyOutcome(event, before, expected, released, dialogsBefore);
+        if (QTest::currentTestFailed()) {
+            dumpLog();
+            return;
+        }
+        if (!m_form->isVisible())
+            m_form.reset();
+    }
+    m_form.reset();
+
+    QStringList counts;
+    for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it)
+        counts << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+    QStringList closes;
+    for (auto it = m_closesBy.cbegin(); it != m_closesBy.cend(); ++it)
+        closes << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+    qInfo("Seed %u: %s in %lld ms; closes: %s", m_seed, qUtf8Printable(counts.join(u", ")),
+        clock.elapsed(), qUtf8Printable(closes.join(u", ")));
+    m_boxes = nullptr;
+}
+
+int main(int argc, char **argv)
+{
+    // The program's own application object, so that an exception escaping
+    // an event ends in the error dialog as in the program.
+    TApplication application(argc, argv);
+    TApplication::setQuitOnLastWindowClosed(false);
+    TestWindowRandom test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_window_random.moc"

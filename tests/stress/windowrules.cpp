@@ -1,0 +1,151 @@
+#include "windowrules.h"
+
+#include <cstdlib>
+#include <optional>
+
+namespace windowrules {
+
+namespace {
+
+constexpr int cellCount = 6;
+constexpr int digitCells[] = {1, 2, 4, 5};
+constexpr QChar blank = u'_';
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// A field text shorter than four characters comes from blank cells at the
+// front, so it is read right-aligned: "830" is 8:30.
+QString rightAligned(const QString &text)
+{
+    return text.size() < 4 ? text.rightJustified(4, u'0') : text;
+}
+
+QString twoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QChar(u'0'));
+}
+
+// Spaces in front, one optional sign, then nothing but digits.
+std::optional<int> strictInt(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == u' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    if (i == text.size())
+        return std::nullopt;
+    int value = 0;
+    for (; i < text.size(); ++i) {
+        if (!isAsciiDigit(text[i]))
+            return std::nullopt;
+        value = value * 10 + (text[i].unicode() - u'0');
+    }
+    return negative ? -value : value;
+}
+
+// Hundredths of an hour in the minutes, rounded; 5m/3 never ends in a half.
+int hundredthsOf(int minutes)
+{
+    return (100 * (minutes % 60) + 30) / 60;
+}
+
+// Minutes in the hundredths, rounded; 0.6d never ends in a half.
+int minutesOf(int hundredths)
+{
+    return (6 * hundredths + 5) / 10;
+}
+
+} // namespace
+
+QString malformation(const QString &display, bool clockField)
+{
+    if (display.size() != cellCount)
+        return QStringLiteral("not six cells");
+    if (display[0] != u'+' && display[0] != u'-')
+        return QStringLiteral("sign cell holds '%1'").arg(display[0]);
+    const QChar separator = clockField ? clockSeparator : industrialSeparator;
+    if (display[3] != separator)
+        return QStringLiteral("separator cell holds '%1'").arg(display[3]);
+    for (const int cell : digitCells) {
+        const QChar c = display[cell];
+        if (!isAsciiDigit(c) && c != blank && c != u' ')
+            return QStringLiteral("digit cell %1 holds U+%2")
+                .arg(cell)
+                .arg(c.unicode(), 4, 16, QChar(u'0'));
+    }
+    return {};
+}
+
+QString fieldTextOf(const QString &display)
+{
+    QString digits = display.mid(1, 2) + display.mid(4, 2);
+    while (digits.startsWith(blank))
+        digits.remove(0, 1);
+    return digits.replace(blank, u' ');
+}
+
+bool incomplete(const QString &display)
+{
+    for (const int cell : {2, 4, 5}) {
+        if (display[cell] == blank || display[cell] == u' ')
+            return true;
+    }
+    return false;
+}
+
+QString emptyDisplay(bool clockField)
+{
+    return clockField ? QStringLiteral("+__:__") : QStringLiteral("+__.__");
+}
+
+QString maskOf(const QString &display, bool clockField)
+{
+    return QStringLiteral("!%1%2%3%4")
+        .arg(display[0], QStringLiteral("90"), clockField ? clockSeparator : industrialSeparator,
+            QStringLiteral("00;0;_"));
+}
+
+QString partnerDisplay(const QString &display, bool clockField)
+{
+    const QString text = rightAligned(fieldTextOf(display));
+    QString hours = QStringLiteral("00");
+    QString fraction = QStringLiteral("00");
+    if (!text.contains(u' ')) {
+        hours = text.left(2);
+        const int lastTwo = text.mid(2, 2).toInt();
+        fraction = twoDigits(clockField ? hundredthsOf(lastTwo) : minutesOf(lastTwo));
+    }
+    const QChar separator = clockField ? industrialSeparator : clockSeparator;
+    return display[0] + hours + separator + fraction;
+}
+
+Totals totalsOf(const QStringList &clockDisplays)
+{
+    int hours = 0;
+    int minutes = 0;
+    for (const QString &display : clockDisplays) {
+        const QString text = rightAligned(fieldTextOf(display));
+        const std::optional<int> h = strictInt(text.mid(0, 2));
+        const std::optional<int> m = strictInt(text.mid(2, 2));
+        if (!h || !m)
+            continue; // a field that does not read counts nothing
+        const int sign = display.contains(u'-') ? -1 : 1;
+        hours += sign * *h;
+        minutes += sign * *m;
+    }
+    const int total = 60 * hours + minutes;
+    const int magnitude = std::abs(total);
+    const QString sign = total < 0 ? QStringLiteral("-") : QString();
+    const QString hourPart = sign + twoDigits(magnitude / 60) + clockSeparator;
+    return {
+        hourPart + twoDigits(magnitude % 60), hourPart + twoDigits(hundredthsOf(magnitude % 60))};
+}
+
+} // namespace windowrules

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the window must show, worked out again from the six cells of the
+// displays in plain integer arithmetic, without the program's own routines.
+// The test runs under the C locale, whose time separator is ":".
+namespace windowrules {
+
+inline constexpr QChar clockSeparator = u':';
+inline constexpr QChar industrialSeparator = u'.';
+
+// Why the display of a field is not six well-formed cells, or an empty text
+// when it is: sign "+" or "-", the separator of its kind in cell 3, and a
+// digit, "_" or a space in each digit cell.
+QString malformation(const QString &display, bool clockField);
+
+// The field text a display reads as: the four digit cells, blanks at the
+// front dropped, other blanks written as spaces.
+QString fieldTextOf(const QString &display);
+
+// A required digit cell (tens of minutes, units of hours or minutes) is blank.
+bool incomplete(const QString &display);
+
+// The empty template of a field.
+QString emptyDisplay(bool clockField);
+
+// The mask a field with this display must hold.
+QString maskOf(const QString &display, bool clockField);
+
+// The display the other field of the row shows after a key release in the
+// field with this display.
+QString partnerDisplay(const QString &display, bool clockField);
+
+struct Totals
+{
+    QString clock;
+    QString industrial;
+    bool operator==(const Totals &) const = default;
+};
+
+// Both totals of the ten clock field displays.
+Totals totalsOf(const QStringList &clockDisplays);
+
+} // namespace windowrules
