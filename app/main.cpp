@@ -1,12 +1,13 @@
 #include "app/tapplication.h"
 #include "app/tformstundenwandler.h"
 
-#include <QIcon>
+#include <QString>
 
 int main(int argc, char *argv[])
 {
     TApplication application(argc, argv);
-    TApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    // Lets task bars and Wayland match the window to its desktop entry.
+    TApplication::setDesktopFileName(QStringLiteral("io.github.stundenwandler.Stundenwandler"));
 
     TFormStundenwandler form;
     form.show();

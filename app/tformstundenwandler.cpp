@@ -2,6 +2,7 @@
 
 #include "app/buttonaccelerators.h"
 #include "app/errordialog.h"
+#include "widgets/spokentime.h"
 #include "widgets/tmaskedit.h"
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
@@ -54,7 +56,9 @@ TFormStundenwandler::TFormStundenwandler(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FormStundenwandler"));
     setWindowTitle(QStringLiteral("Stundenwandler"));
-    setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    // Through QPixmap, which reads the PNG by its content: a QIcon made from
+    // the file name looks its suffixless type up in the MIME database first.
+    setWindowIcon(QIcon(QPixmap(QStringLiteral(":/MAINICON"), "PNG")));
     resize(ClientWidth, ClientHeight);
 
     // Every control takes the window's font. Where Tahoma is missing the
@@ -158,19 +162,28 @@ void TFormStundenwandler::createControls()
     Panel1->setLineWidth(1);
     Panel1->setGeometry(24, 310, 153, 2);
 
-    const auto createTotal = [this](const QString &name, const QString &accessibleName, int left) {
+    const auto createTotal = [this](const QString &name, const QString &accessibleName, int left,
+                                 TimeNotation notation) {
         auto *total = new QLineEdit(GroupBox1);
         total->setObjectName(name);
         total->setAccessibleName(accessibleName);
+        // Screen readers hear the total in words; the industrial total keeps
+        // the colon of the clock total, so the notation is given here.
+        total->setAccessibleDescription(spokenTime(QString(), notation));
+        connect(total, &QLineEdit::textChanged, total, [total, notation](const QString &text) {
+            total->setAccessibleDescription(spokenTime(text, notation));
+        });
         total->setGeometry(left, 318, fieldWidth, fieldHeight);
         total->setEnabled(false);
         total->setFocusPolicy(Qt::NoFocus);
         return total;
     };
     edSummNormal =
-        createTotal(QStringLiteral("edSummNormal"), QStringLiteral("Summe Uhrzeit"), normalLeft);
+        createTotal(QStringLiteral("edSummNormal"), QStringLiteral("Summe Uhrzeit"), normalLeft,
+            TimeNotation::Clock);
     edSummDecimal = createTotal(
-        QStringLiteral("edSummDecimal"), QStringLiteral("Summe Industriezeit"), decimalLeft);
+        QStringLiteral("edSummDecimal"), QStringLiteral("Summe Industriezeit"), decimalLeft,
+        TimeNotation::Industrial);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
