@@ -178,12 +178,10 @@ void TFormStundenwandler::createControls()
         total->setFocusPolicy(Qt::NoFocus);
         return total;
     };
-    edSummNormal =
-        createTotal(QStringLiteral("edSummNormal"), QStringLiteral("Summe Uhrzeit"), normalLeft,
-            TimeNotation::Clock);
-    edSummDecimal = createTotal(
-        QStringLiteral("edSummDecimal"), QStringLiteral("Summe Industriezeit"), decimalLeft,
-        TimeNotation::Industrial);
+    edSummNormal = createTotal(QStringLiteral("edSummNormal"), QStringLiteral("Summe Uhrzeit"),
+        normalLeft, TimeNotation::Clock);
+    edSummDecimal = createTotal(QStringLiteral("edSummDecimal"),
+        QStringLiteral("Summe Industriezeit"), decimalLeft, TimeNotation::Industrial);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));

@@ -118,7 +118,8 @@ public:
         const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
         if (rc != 0) {
-            std::fprintf(stderr, "firstpaint: cannot start %s: %s\n", path.c_str(), std::strerror(rc));
+            std::fprintf(
+                stderr, "firstpaint: cannot start %s: %s\n", path.c_str(), std::strerror(rc));
             return std::nullopt;
         }
 
@@ -154,10 +155,8 @@ private:
 
     std::optional<pid_t> windowPid(xcb_window_t window)
     {
-        xcb_get_property_reply_t *reply = xcb_get_property_reply(
-            m_conn,
-            xcb_get_property(m_conn, 0, window, m_pidAtom, XCB_ATOM_CARDINAL, 0, 1),
-            nullptr);
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(m_conn,
+            xcb_get_property(m_conn, 0, window, m_pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
         std::optional<pid_t> pid;
         if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 4)
             pid = static_cast<pid_t>(*static_cast<uint32_t *>(xcb_get_property_value(reply)));
@@ -173,8 +172,8 @@ private:
             auto *create = reinterpret_cast<xcb_create_notify_event_t *>(event);
             if (create->parent == m_root && !m_damages.count(create->window)) {
                 const xcb_damage_damage_t damage = xcb_generate_id(m_conn);
-                xcb_damage_create(m_conn, damage, create->window,
-                                  XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+                xcb_damage_create(
+                    m_conn, damage, create->window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
                 xcb_flush(m_conn);
                 m_damages[create->window] = damage;
             }
@@ -193,7 +192,7 @@ private:
     std::optional<Clock::time_point> waitForPaint(pid_t pid, Clock::time_point start, int timeoutMs)
     {
         const Clock::time_point deadline = start + std::chrono::milliseconds(timeoutMs);
-        pollfd pfd{xcb_get_file_descriptor(m_conn), POLLIN, 0};
+        pollfd pfd {xcb_get_file_descriptor(m_conn), POLLIN, 0};
         while (Clock::now() < deadline) {
             while (xcb_generic_event_t *event = xcb_poll_for_event(m_conn)) {
                 const Clock::time_point seen = Clock::now();
@@ -216,7 +215,7 @@ private:
     void settle(int ms)
     {
         const Clock::time_point until = Clock::now() + std::chrono::milliseconds(ms);
-        pollfd pfd{xcb_get_file_descriptor(m_conn), POLLIN, 0};
+        pollfd pfd {xcb_get_file_descriptor(m_conn), POLLIN, 0};
         for (Clock::time_point now = Clock::now(); now < until; now = Clock::now()) {
             drain();
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
@@ -349,8 +348,8 @@ int measure(Options &opt)
             p.peakKib.push_back(results[index]->peakKib);
             if (opt.verbose)
                 std::fprintf(stderr, "run %d %s %.2f ms, cpu %.2f ms, %.0f KiB\n", round,
-                             p.name.c_str(), results[index]->startupMs, results[index]->cpuMs,
-                             results[index]->peakKib);
+                    p.name.c_str(), results[index]->startupMs, results[index]->cpuMs,
+                    results[index]->peakKib);
         }
         for (size_t k = 1; k < count; ++k) {
             if (results[0] && results[k]) {
@@ -363,25 +362,23 @@ int measure(Options &opt)
 
     for (const Program &p : opt.programs) {
         std::printf("startup_ms %s median %.2f q1 %.2f q3 %.2f n %zu\n", p.name.c_str(),
-                    median(p.startupMs), quantile(p.startupMs, 0.25),
-                    quantile(p.startupMs, 0.75), p.startupMs.size());
+            median(p.startupMs), quantile(p.startupMs, 0.25), quantile(p.startupMs, 0.75),
+            p.startupMs.size());
         std::printf("cpu_ms %s median %.2f q1 %.2f q3 %.2f n %zu\n", p.name.c_str(),
-                    median(p.cpuMs), quantile(p.cpuMs, 0.25), quantile(p.cpuMs, 0.75),
-                    p.cpuMs.size());
+            median(p.cpuMs), quantile(p.cpuMs, 0.25), quantile(p.cpuMs, 0.75), p.cpuMs.size());
         std::printf("peak_kib %s median %.0f min %.0f max %.0f n %zu\n", p.name.c_str(),
-                    median(p.peakKib), quantile(p.peakKib, 0), quantile(p.peakKib, 1),
-                    p.peakKib.size());
+            median(p.peakKib), quantile(p.peakKib, 0), quantile(p.peakKib, 1), p.peakKib.size());
     }
     for (size_t k = 1; k < count; ++k) {
         const std::string pair = opt.programs[0].name + "/" + opt.programs[k].name;
         std::printf("startup_ratio %s median %.3f q1 %.3f q3 %.3f n %zu\n", pair.c_str(),
-                    median(startupRatios[k]), quantile(startupRatios[k], 0.25),
-                    quantile(startupRatios[k], 0.75), startupRatios[k].size());
+            median(startupRatios[k]), quantile(startupRatios[k], 0.25),
+            quantile(startupRatios[k], 0.75), startupRatios[k].size());
         std::printf("cpu_ratio %s median %.3f q1 %.3f q3 %.3f n %zu\n", pair.c_str(),
-                    median(cpuRatios[k]), quantile(cpuRatios[k], 0.25),
-                    quantile(cpuRatios[k], 0.75), cpuRatios[k].size());
+            median(cpuRatios[k]), quantile(cpuRatios[k], 0.25), quantile(cpuRatios[k], 0.75),
+            cpuRatios[k].size());
         std::printf("peak_diff_kib %s median %.0f n %zu\n", pair.c_str(), median(peakDiffs[k]),
-                    peakDiffs[k].size());
+            peakDiffs[k].size());
     }
     if (failures)
         std::printf("failed_runs %d\n", failures);

@@ -10,7 +10,10 @@
 
 namespace {
 
-constexpr int rowTop(int row) { return 40 + 27 * row; }
+constexpr int rowTop(int row)
+{
+    return 40 + 27 * row;
+}
 
 QLineEdit *addField(QWidget *parent, int left, int top, const QString &text)
 {
@@ -22,8 +25,7 @@ QLineEdit *addField(QWidget *parent, int left, int top, const QString &text)
 
 } // namespace
 
-PlainControlsWindow::PlainControlsWindow(QWidget *parent)
-    : QWidget(parent)
+PlainControlsWindow::PlainControlsWindow(QWidget *parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Stundenwandler"));
     resize(ClientWidth, ClientHeight);
@@ -73,7 +75,7 @@ PlainControlsWindow::PlainControlsWindow(QWidget *parent)
     m_popupMenu->addAction(QStringLiteral("Immer im Vordergrund wechseln"));
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, m_popupMenu,
-            [this](const QPoint &pos) { m_popupMenu->popup(mapToGlobal(pos)); });
+        [this](const QPoint &pos) { m_popupMenu->popup(mapToGlobal(pos)); });
 
     btnLoeschen->setFocus();
 }

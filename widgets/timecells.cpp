@@ -11,7 +11,8 @@ const QString defaultMask = QStringLiteral("!+90:00;0;_");
 bool isMaskPicture(QStringView mask)
 {
     constexpr qsizetype pictureLength = 1 + TimeCells::CellCount;
-    if (mask.size() != pictureLength + 4 || mask[0] != u'!' || mask.sliced(pictureLength) != u";0;_")
+    if (mask.size() != pictureLength + 4 || mask[0] != u'!' ||
+        mask.sliced(pictureLength) != u";0;_")
         return false;
     for (int cell = 0; cell < TimeCells::CellCount; ++cell) {
         const QChar c = mask[cell + 1];

@@ -110,13 +110,13 @@ private:
     QString m_maskText;
     QChar m_sign = u'+';
     bool m_clockMask = true;
-    std::array<bool, CellCount> m_required{};
+    std::array<bool, CellCount> m_required {};
 
     QChar m_timeSeparator = ClockSeparator;
     // Digit cells hold their content; literal cells are left unused here and
     // shown from the mask.
-    std::array<QChar, CellCount> m_cells{};
-    std::array<QChar, CellCount> m_restore{};
+    std::array<QChar, CellCount> m_cells {};
+    std::array<QChar, CellCount> m_restore {};
     int m_anchor = 1;
     int m_cursor = 2;
     bool m_modified = false;

@@ -43,11 +43,10 @@ bool isLeavingReason(Qt::FocusReason reason)
 
 } // namespace
 
-const QString TMaskEdit::entryErrorMessage =
-    QStringLiteral("Ungültiger Eingabewert. Mit der Taste ESC machen Sie die Änderungen rückgängig.");
+const QString TMaskEdit::entryErrorMessage = QStringLiteral(
+    "Ungültiger Eingabewert. Mit der Taste ESC machen Sie die Änderungen rückgängig.");
 
-TMaskEdit::TMaskEdit(QWidget *parent)
-    : QLineEdit(parent)
+TMaskEdit::TMaskEdit(QWidget *parent) : QLineEdit(parent)
 {
     setMaxLength(CellCount);
     setDragEnabled(false);
@@ -89,7 +88,7 @@ void TMaskEdit::setEditMask(const QString &mask)
 {
     if (mask != m_cells.mask() && !TimeCells::isValidMask(mask)) {
         qWarning("TMaskEdit: '%s' is no time field mask; kept '%s'", qUtf8Printable(mask),
-                 qUtf8Printable(m_cells.mask()));
+            qUtf8Printable(m_cells.mask()));
         return;
     }
     const int caret = m_cells.caretPos();
@@ -151,8 +150,7 @@ bool TMaskEdit::validateEdit()
     return false;
 }
 
-template <typename Action>
-void TMaskEdit::guarded(Action &&action)
+template<typename Action> void TMaskEdit::guarded(Action &&action)
 {
     // Qt's event dispatch must not see an exception from a handler.
     try {
@@ -271,13 +269,14 @@ void TMaskEdit::handleShortcutOverride(QKeyEvent *event)
     case Qt::Key_C:
     case Qt::Key_V:
     case Qt::Key_X:
-        own = mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier)
-            || (!(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !event->text().isEmpty());
+        own = mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier) ||
+            (!(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+                !event->text().isEmpty());
         break;
     default:
         // Plain characters are typed here; accelerators (Alt) stay with the window.
-        own = !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !event->text().isEmpty()
-            && event->text().front().isPrint();
+        own = !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+            !event->text().isEmpty() && event->text().front().isPrint();
         break;
     }
     event->setAccepted(own);
@@ -557,7 +556,8 @@ void TMaskEdit::contextMenuEvent(QContextMenuEvent *event)
     const auto add = [&](const QString &text, bool enabled, void (TMaskEdit::*command)()) {
         QAction *action = menu->addAction(text);
         action->setEnabled(enabled);
-        connect(action, &QAction::triggered, this, [this, command] { guarded([&] { (this->*command)(); }); });
+        connect(action, &QAction::triggered, this,
+            [this, command] { guarded([&] { (this->*command)(); }); });
     };
     add(QStringLiteral("&Rückgängig"), m_cells.isModified(), &TMaskEdit::undoChanges);
     menu->addSeparator();
@@ -661,7 +661,8 @@ void TMaskEdit::focusInEvent(QFocusEvent *event)
         m_failedCheck = false; // Escape still brings back the display from before.
     else if (isLeavingReason(reason))
         m_cells.takeRestoreText();
-    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+        reason == Qt::ShortcutFocusReason)
         m_cells.selectAll();
     showCells();
 }
@@ -715,8 +716,8 @@ QWidget *TMaskEdit::clickFocusTarget(const QPoint &windowPos) const
         QWidget *proxy = widget;
         while (proxy->focusProxy())
             proxy = proxy->focusProxy();
-        if (widget->isEnabled() && widget->rect().contains(local) && (widget->focusPolicy() & Qt::ClickFocus)
-            && (proxy->focusPolicy() & Qt::ClickFocus))
+        if (widget->isEnabled() && widget->rect().contains(local) &&
+            (widget->focusPolicy() & Qt::ClickFocus) && (proxy->focusPolicy() & Qt::ClickFocus))
             return proxy;
         if (widget->isWindow() || proxy->hasFocus())
             return nullptr;
@@ -731,8 +732,8 @@ bool TMaskEdit::eventFilter(QObject *watched, QEvent *event)
     // The window's focus widget, not hasFocus(): while a menu is open or the
     // window is inactive, the field keeps its place and a click in the window
     // still leaves it.
-    if (watched != m_watchedWindow || window()->focusWidget() != this
-        || (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick))
+    if (watched != m_watchedWindow || window()->focusWidget() != this ||
+        (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick))
         return QLineEdit::eventFilter(watched, event);
     // A press that would take the focus elsewhere leaves the field: check it
     // first, and eat the press when the entry is incomplete, so that neither

@@ -98,8 +98,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    template <typename Action>
-    void guarded(Action &&action);
+    template<typename Action> void guarded(Action &&action);
     void reportFailure(const QString &message);
 
     void handleKeyPress(QKeyEvent *event);

@@ -50,6 +50,7 @@ private slots:
 
 void TestErrorDialog::applicationTitle_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
 
@@ -73,6 +74,7 @@ void TestErrorDialog::applicationTitle_data()
                                      << "Übersicht";
     QTest::newRow("only an extension") << "/tmp/.versteckt"
                                        << "";
+    // clang-format on
 }
 
 void TestErrorDialog::applicationTitle()
@@ -90,6 +92,7 @@ void TestErrorDialog::titleOfThisProgram()
 
 void TestErrorDialog::dialogText_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
 
@@ -115,6 +118,7 @@ void TestErrorDialog::dialogText_data()
                                             << "Größe ü.";
     QTest::newRow("empty message") << ""
                                    << "";
+    // clang-format on
 }
 
 void TestErrorDialog::dialogText()
@@ -147,6 +151,7 @@ void TestErrorDialog::exceptionFromEventIsShownAndLoopGoesOn()
 
 void TestErrorDialog::guardedHandler_data()
 {
+    // clang-format off
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("completed");
     QTest::addColumn<QString>("shown");
@@ -154,6 +159,7 @@ void TestErrorDialog::guardedHandler_data()
     QTest::newRow("returns normally") << 0 << true << "";
     QTest::newRow("standard exception") << 1 << false << "Nein.";
     QTest::newRow("anything else thrown") << 2 << false << "Unbekannter Fehler.";
+    // clang-format on
 }
 
 void TestErrorDialog::guardedHandler()

@@ -88,6 +88,7 @@ TestHandlers::Snapshot TestHandlers::snapshot() const
 
 void TestHandlers::rowTyped_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("fieldName");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("shown");
@@ -160,6 +161,7 @@ void TestHandlers::rowTyped_data()
                                               << "+08.83"
                                               << "08:50"
                                               << "08:83";
+    // clang-format on
 }
 
 void TestHandlers::rowTyped()
@@ -189,6 +191,7 @@ void TestHandlers::rowTyped()
 
 void TestHandlers::signKeys_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("fieldName");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("shown");
@@ -268,6 +271,7 @@ void TestHandlers::signKeys_data()
                                                    << "+08:30"
                                                    << "08:30"
                                                    << "08:50" << 0;
+    // clang-format on
 }
 
 void TestHandlers::signKeys()
@@ -307,6 +311,7 @@ void TestHandlers::leavingAfterSignKeyNeedsNoCheck()
 
 void TestHandlers::minuteRuleDiscards_data()
 {
+    // clang-format off
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("open");
@@ -321,6 +326,7 @@ void TestHandlers::minuteRuleDiscards_data()
     QTest::newRow("Enter discarded, no check") << int(Qt::Key_Return) << "+08:__" << true;
     QTest::newRow("Escape discarded, no undo") << int(Qt::Key_Escape) << "+08:__" << true;
     QTest::newRow("Backspace still erases") << int(Qt::Key_Backspace) << "+0_:__" << true;
+    // clang-format on
 }
 
 void TestHandlers::minuteRuleDiscards()
@@ -347,11 +353,13 @@ void TestHandlers::minuteRuleDiscards()
 
 void TestHandlers::releaseThatChangesNothingRewritesRow_data()
 {
+    // clang-format off
     QTest::addColumn<int>("key");
     QTest::newRow("Shift") << int(Qt::Key_Shift);
     QTest::newRow("Control") << int(Qt::Key_Control);
     QTest::newRow("Left") << int(Qt::Key_Left);
     QTest::newRow("Up") << int(Qt::Key_Up);
+    // clang-format on
 }
 
 void TestHandlers::releaseThatChangesNothingRewritesRow()
@@ -376,6 +384,7 @@ void TestHandlers::releaseThatChangesNothingRewritesRow()
 
 void TestHandlers::tabIntoEmptyField_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("into");
     QTest::addColumn<QString>("otherName");
@@ -393,6 +402,7 @@ void TestHandlers::tabIntoEmptyField_data()
                                               << "edDecimal5"
                                               << "edNormal5"
                                               << "+00:00";
+    // clang-format on
 }
 
 void TestHandlers::tabIntoEmptyField()
@@ -419,6 +429,7 @@ void TestHandlers::tabIntoEmptyField()
 
 void TestHandlers::clickSelectsFirstHourDigit_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("fieldName");
     QTest::addColumn<int>("x");
     QTest::addColumn<QString>("shown");
@@ -427,6 +438,7 @@ void TestHandlers::clickSelectsFirstHourDigit_data()
     QTest::newRow("clock, left edge") << "edNormal2" << 2 << "+18:30";
     QTest::newRow("clock, right edge") << "edNormal2" << 57 << "+18:30";
     QTest::newRow("industrial, middle") << "edDecimal6" << 30 << "+18.50";
+    // clang-format on
 }
 
 void TestHandlers::clickSelectsFirstHourDigit()
@@ -538,6 +550,7 @@ void TestHandlers::stayOnTopTwice()
 
 void TestHandlers::totals_data()
 {
+    // clang-format off
     QTest::addColumn<QStringList>("entries"); // sign and field text of edNormal1, edNormal2, …
     QTest::addColumn<QString>("summNormal");
     QTest::addColumn<QString>("summDecimal");
@@ -573,6 +586,7 @@ void TestHandlers::totals_data()
     QTest::newRow("-0830 in row 10")
         << QStringList {"+", "+", "+", "+", "+", "+", "+", "+", "+", "-0830"} << "-08:30"
         << "-08:50";
+    // clang-format on
 }
 
 void TestHandlers::totals()

@@ -86,6 +86,7 @@ QString captionOrMask(const QWidget *widget)
 
 void TestWindow::controls_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("className");
     QTest::addColumn<QString>("parentName");
@@ -131,6 +132,7 @@ void TestWindow::controls_data()
     QTest::newRow("edSummDecimal")
         << "edSummDecimal"
         << "QLineEdit" << group << QRect(117, 318, 60, 21) << "" << false << "Summe Industriezeit";
+    // clang-format on
 }
 
 void TestWindow::controls()
@@ -255,6 +257,7 @@ void TestWindow::neverFocused()
 
 void TestWindow::buttonKeys_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
@@ -300,6 +303,7 @@ void TestWindow::buttonKeys_data()
         << "btnBeenden" << int(Qt::Key_Space) << none << false << true;
     QTest::newRow("Return in a field clicks nothing")
         << "edNormal3" << int(Qt::Key_Return) << none << false << false;
+    // clang-format on
 }
 
 void TestWindow::buttonKeys()
@@ -344,6 +348,7 @@ void TestWindow::acceleratorActsBeforeRelease()
 
 void TestWindow::escape_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
@@ -374,6 +379,7 @@ void TestWindow::escape_data()
     QTest::newRow("Ctrl+Escape on a button")
         << "btnBeenden"
         << "" << Qt::KeyboardModifiers(Qt::ControlModifier) << false << "";
+    // clang-format on
 }
 
 void TestWindow::escape()
@@ -411,9 +417,11 @@ void TestWindow::beendenClickCloses()
 
 void TestWindow::closingSkipsTheCheck_data()
 {
+    // clang-format off
     QTest::addColumn<int>("way");
     QTest::newRow("Alt+B") << 0;
     QTest::newRow("close box") << 1;
+    // clang-format on
 }
 
 void TestWindow::closingSkipsTheCheck()
@@ -437,11 +445,13 @@ void TestWindow::closingSkipsTheCheck()
 
 void TestWindow::entryErrorDialog_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("leaveBy");
     QTest::newRow("Tab") << "Tab";
     QTest::newRow("click on btnBeenden") << "btnBeenden";
     QTest::newRow("click on another field") << "edDecimal5";
     QTest::newRow("Enter") << "Enter";
+    // clang-format on
 }
 
 void TestWindow::entryErrorDialog()
@@ -495,6 +505,7 @@ void TestWindow::failureInsideFieldIsShown()
 
 void TestWindow::contextMenu_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("target");
     QTest::addColumn<QPoint>("pos");
 
@@ -507,6 +518,7 @@ void TestWindow::contextMenu_data()
     QTest::newRow("btnBeenden") << "btnBeenden" << QPoint(10, 10);
     QTest::newRow("disabled clock total") << "edSummNormal" << QPoint(10, 10);
     QTest::newRow("disabled industrial total") << "edSummDecimal" << QPoint(10, 10);
+    // clang-format on
 }
 
 void TestWindow::contextMenu()

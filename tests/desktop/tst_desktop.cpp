@@ -114,12 +114,14 @@ void TestDesktop::cleanupTestCase()
 
 void TestDesktop::installedFiles_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("path");
     QTest::newRow("program") << "bin/stundenwandler";
     QTest::newRow("desktop entry") << "share/applications/" + appId + ".desktop";
     QTest::newRow("32 px icon") << "share/icons/hicolor/32x32/apps/" + appId + ".png";
     QTest::newRow("scalable icon") << "share/icons/hicolor/scalable/apps/" + appId + ".svg";
     QTest::newRow("metainfo") << "share/metainfo/" + appId + ".metainfo.xml";
+    // clang-format on
 }
 
 void TestDesktop::installedFiles()

@@ -29,6 +29,7 @@ private:
 
 void TestSpokenFields::fieldDescribesItsCells_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("fieldText");
     QTest::addColumn<QString>("display");
@@ -66,6 +67,7 @@ void TestSpokenFields::fieldDescribesItsCells_data()
     QTest::newRow("-__:__ empty minus") << clockMinus << ""
                                         << "-__:__"
                                         << "minus, leer";
+    // clang-format on
 }
 
 void TestSpokenFields::fieldDescribesItsCells()
@@ -90,6 +92,7 @@ void TestSpokenFields::fieldDescribesItsCells()
 
 void TestSpokenFields::typedRowAndTotalsAreDescribed_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("normal");
     QTest::addColumn<QString>("decimal");
@@ -106,6 +109,7 @@ void TestSpokenFields::typedRowAndTotalsAreDescribed_data()
                                       << "minus 1,25 Stunden"
                                       << "minus 1 Stunde 15 Minuten"
                                       << "minus 1,25 Stunden";
+    // clang-format on
 }
 
 void TestSpokenFields::typedRowAndTotalsAreDescribed()

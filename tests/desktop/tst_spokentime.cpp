@@ -15,6 +15,7 @@ private slots:
 
 void TestSpokenTime::spoken_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("display");
     QTest::addColumn<TimeNotation>("notation");
     QTest::addColumn<QString>("expected");
@@ -68,6 +69,7 @@ void TestSpokenTime::spoken_data()
     QTest::newRow("one minute cell") << "+08:3" << clock << "+08:3";
     QTest::newRow("endless digits")
         << QString(400, u'9') + ":00" << clock << QString(400, u'9') + " Stunden 0 Minuten";
+    // clang-format on
 }
 
 void TestSpokenTime::spoken()
@@ -83,9 +85,11 @@ void TestSpokenTime::spoken()
 // never spoken, and a complete field is never called incomplete.
 void TestSpokenTime::neverUnderscores_data()
 {
+    // clang-format off
     QTest::addColumn<TimeNotation>("notation");
     QTest::newRow("clock") << TimeNotation::Clock;
     QTest::newRow("industrial") << TimeNotation::Industrial;
+    // clang-format on
 }
 
 void TestSpokenTime::neverUnderscores()

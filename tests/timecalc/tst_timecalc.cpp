@@ -91,6 +91,7 @@ private slots:
 
 void TestTimecalc::fixedPointText_data()
 {
+    // clang-format off
     QTest::addColumn<double>("value");
     QTest::addColumn<char>("separator");
     QTest::addColumn<QByteArray>("expected");
@@ -120,6 +121,7 @@ void TestTimecalc::fixedPointText_data()
         << 123456789.125 << '.' << QByteArray("123456789.10");
     QTest::newRow("9.995 carry through nines") << 9.9951 << '.' << QByteArray("10.00");
     QTest::newRow("1e-300 is zero") << 1e-300 << '.' << QByteArray("0.00");
+    // clang-format on
 }
 
 void TestTimecalc::fixedPointText()
@@ -132,6 +134,7 @@ void TestTimecalc::fixedPointText()
 
 void TestTimecalc::formatFixed_data()
 {
+    // clang-format off
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("decimals");
     QTest::addColumn<double>("value");
@@ -155,6 +158,7 @@ void TestTimecalc::formatFixed_data()
     // 0.5005 and 0.50005 are both stored just below their tie.
     QTest::newRow("3 decimals are nudged") << 1 << 3 << 0.5005 << '.' << QByteArray("0.501");
     QTest::newRow("4 decimals below the tie") << 1 << 4 << 0.50005 << '.' << QByteArray("0.5000");
+    // clang-format on
 }
 
 void TestTimecalc::formatFixed()
@@ -171,6 +175,7 @@ void TestTimecalc::formatFixed()
 
 void TestTimecalc::twoDigitText_data()
 {
+    // clang-format off
     QTest::addColumn<double>("value");
     QTest::addColumn<QByteArray>("expected");
 
@@ -191,6 +196,7 @@ void TestTimecalc::twoDigitText_data()
     QTest::newRow("1006") << 1006.0 << QByteArray("1006");
     QTest::newRow("9.5 carries a digit") << 9.5 << QByteArray("10");
     QTest::newRow("truncOf(-0.5)") << truncOf(-0.5) << QByteArray("00");
+    // clang-format on
 }
 
 void TestTimecalc::twoDigitText()
@@ -202,6 +208,7 @@ void TestTimecalc::twoDigitText()
 
 void TestTimecalc::parse_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<bool>("valid");
     QTest::addColumn<int>("value");
@@ -230,6 +237,7 @@ void TestTimecalc::parse_data()
     QTest::newRow("below smallest") << QByteArray("-2147483649") << false << 0;
     QTest::newRow("far out of range") << QByteArray("99999999999999999999") << false << 0;
     QTest::newRow("long leading zeros") << QByteArray("000000000000042") << true << 42;
+    // clang-format on
 }
 
 void TestTimecalc::parse()
@@ -308,6 +316,7 @@ void TestTimecalc::truncAndFrac()
 
 void TestTimecalc::position_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("sought");
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<int>("expected");
@@ -319,6 +328,7 @@ void TestTimecalc::position_data()
     QTest::newRow("empty sought") << QByteArray("") << QByteArray("0830") << 0;
     QTest::newRow("empty text") << QByteArray("-") << QByteArray("") << 0;
     QTest::newRow("sought longer than text") << QByteArray("08300") << QByteArray("0830") << 0;
+    // clang-format on
 }
 
 void TestTimecalc::position()
@@ -332,6 +342,7 @@ void TestTimecalc::position()
 
 void TestTimecalc::substring_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("count");
@@ -345,6 +356,7 @@ void TestTimecalc::substring_data()
     QTest::newRow("count 0") << QByteArray("0830") << 2 << 0 << QByteArray("");
     QTest::newRow("negative count") << QByteArray("0830") << 2 << -1 << QByteArray("");
     QTest::newRow("empty text") << QByteArray("") << 1 << 2 << QByteArray("");
+    // clang-format on
 }
 
 void TestTimecalc::substring()
@@ -358,6 +370,7 @@ void TestTimecalc::substring()
 
 void TestTimecalc::replaceAll_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QByteArray>("oldText");
     QTest::addColumn<QByteArray>("newText");
@@ -379,6 +392,7 @@ void TestTimecalc::replaceAll_data()
                                 << QByteArray("");
     QTest::newRow("empty old text")
         << QByteArray("abc") << QByteArray("") << QByteArray("x") << QByteArray("abc");
+    // clang-format on
 }
 
 void TestTimecalc::replaceAll()
@@ -394,6 +408,7 @@ void TestTimecalc::replaceAll()
 
 void TestTimecalc::normalToDecimal_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("clock");
     QTest::addColumn<QByteArray>("industrial");
 
@@ -420,6 +435,7 @@ void TestTimecalc::normalToDecimal_data()
     QTest::newRow("zero total") << QByteArray("00:00") << QByteArray("00:00");
     QTest::newRow("largest total") << QByteArray("999:50") << QByteArray("999:83");
     QTest::newRow("minutes not a number") << QByteArray("08ab") << QByteArray("0800");
+    // clang-format on
 }
 
 void TestTimecalc::normalToDecimal()
@@ -431,6 +447,7 @@ void TestTimecalc::normalToDecimal()
 
 void TestTimecalc::decimalToNormal_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("industrial");
     QTest::addColumn<QByteArray>("clock");
 
@@ -451,6 +468,7 @@ void TestTimecalc::decimalToNormal_data()
     QTest::newRow("underscore") << QByteArray("08_5") << QByteArray("0000");
     QTest::newRow("short text with underscore") << QByteArray("_5") << QByteArray("0000");
     QTest::newRow("hundredths not a number") << QByteArray("08ab") << QByteArray("0800");
+    // clang-format on
 }
 
 void TestTimecalc::decimalToNormal()
@@ -482,11 +500,13 @@ void TestTimecalc::everyFourDigitText()
 
 void TestTimecalc::masks_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("clockMask");
     QTest::addColumn<QByteArray>("industrialMask");
 
     QTest::newRow("plus") << QByteArray("!+90:00;0;_") << QByteArray("!+90.00;0;_");
     QTest::newRow("minus") << QByteArray("!-90:00;0;_") << QByteArray("!-90.00;0;_");
+    // clang-format on
 }
 
 void TestTimecalc::masks()
@@ -504,6 +524,7 @@ void TestTimecalc::masks()
 
 void TestTimecalc::readNormal_data()
 {
+    // clang-format off
     QTest::addColumn<char>("sign");
     QTest::addColumn<QByteArray>("fieldText");
     QTest::addColumn<int>("hours");
@@ -519,6 +540,7 @@ void TestTimecalc::readNormal_data()
     QTest::newRow("blank last cell") << '+' << QByteArray("083 ") << 0 << 0;
     QTest::newRow("blank units of hours") << '-' << QByteArray("0 30") << 0 << 0;
     QTest::newRow("minutes over 59 kept") << '+' << QByteArray("0875") << 8 << 75;
+    // clang-format on
 }
 
 void TestTimecalc::readNormal()
@@ -536,6 +558,7 @@ void TestTimecalc::readNormal()
 // Rows of signed clock fields ("+0830", "-"), the rest of the ten empty.
 void TestTimecalc::totals_data()
 {
+    // clang-format off
     QTest::addColumn<QList<QByteArray>>("fields");
     QTest::addColumn<QByteArray>("clockTotal");
     QTest::addColumn<QByteArray>("industrialTotal");
@@ -568,6 +591,7 @@ void TestTimecalc::totals_data()
     QTest::newRow("minus empty") << Fields {"-"} << QByteArray("00:00") << QByteArray("00:00");
     QTest::newRow("unreadable field among others")
         << Fields {"+0100", "+083 ", "-0015"} << QByteArray("00:45") << QByteArray("00:75");
+    // clang-format on
 }
 
 void TestTimecalc::totals()

@@ -90,7 +90,8 @@ void FieldHost::keys(const QString &sequence)
     for (qsizetype i = 0; i < sequence.size(); ++i) {
         if (sequence[i].isHighSurrogate() && i + 1 < sequence.size()) {
             // One key press for a character beyond 16 bits.
-            QTest::sendKeyEvent(QTest::Click, handle(), Qt::Key_unknown, sequence.mid(i, 2), Qt::NoModifier);
+            QTest::sendKeyEvent(
+                QTest::Click, handle(), Qt::Key_unknown, sequence.mid(i, 2), Qt::NoModifier);
             ++i;
             continue;
         }

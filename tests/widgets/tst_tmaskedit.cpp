@@ -99,6 +99,7 @@ void TestTMaskEdit::cleanup()
 
 void TestTMaskEdit::readsFieldText_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("assigned");
     QTest::addColumn<QString>("display");
@@ -116,6 +117,7 @@ void TestTMaskEdit::readsFieldText_data()
     QTest::newRow("leading space kept") << plusClock << " 830" << "+ 8:30" << " 830";
     QTest::newRow("longer text keeps its last four") << plusClock << "120830" << "+08:30" << "0830";
     QTest::newRow("letters laid in as spaces") << plusClock << "0a3x" << "+0 :3 " << "0 3 ";
+    // clang-format on
 }
 
 void TestTMaskEdit::readsFieldText()
@@ -135,9 +137,11 @@ void TestTMaskEdit::readsFieldText()
 
 void TestTMaskEdit::assignsFieldText_data()
 {
+    // clang-format off
     QTest::addColumn<bool>("focused");
     QTest::newRow("without focus") << false;
     QTest::newRow("with focus") << true;
+    // clang-format on
 }
 
 void TestTMaskEdit::assignsFieldText()
@@ -176,6 +180,7 @@ void TestTMaskEdit::assignmentOfEqualTextOrMaskChangesNothing()
 
 void TestTMaskEdit::assignsMask_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("oldMask");
     QTest::addColumn<QString>("newMask");
@@ -187,6 +192,7 @@ void TestTMaskEdit::assignsMask_data()
     QTest::newRow("empty") << "" << plusClock << minusClock << "-__:__" << "";
     QTest::newRow("industrial to clock") << "0850" << plusIndustrial << plusClock << "+08:50" << "0850";
     QTest::newRow("clock to industrial minus") << "1245" << plusClock << minusIndustrial << "-12.45" << "1245";
+    // clang-format on
 }
 
 void TestTMaskEdit::assignsMask()
@@ -234,7 +240,8 @@ void TestTMaskEdit::refusesOtherMasks()
 {
     TMaskEdit *field = host->clock;
     field->setFieldText("0830");
-    for (const char *mask : {"", "!+99:99:99;0;_", "00:00", "!+90:00;1;_", "!x90:00;0;_", "!+90/00;0;_"}) {
+    for (const char *mask :
+        {"", "!+99:99:99;0;_", "00:00", "!+90:00;1;_", "!x90:00;0;_", "!+90/00;0;_"}) {
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no time field mask"));
         field->setEditMask(QString::fromLatin1(mask));
         QCOMPARE(field->editMask(), plusClock);
@@ -246,6 +253,7 @@ void TestTMaskEdit::refusesOtherMasks()
 
 void TestTMaskEdit::keySequences_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("initial");
     QTest::addColumn<int>("caret");
@@ -332,6 +340,7 @@ void TestTMaskEdit::keySequences_data()
     QTest::newRow("Escape brings back") << plusClock << "0830" << AfterTab << none << "12<Esc>" << "+08:30" << "0830" << 1 << 1 << false << 0;
     QTest::newRow("Enter on complete entry") << plusClock << "" << 1 << none << "0830<Enter>" << "+08:30" << "0830" << 6 << 0 << true << 0;
     QTest::newRow("Enter on incomplete entry") << plusClock << "" << 1 << none << "083<Enter>" << "+08:3_" << "083 " << 5 << 1 << true << 1;
+    // clang-format on
 }
 
 void TestTMaskEdit::keySequences()
@@ -366,7 +375,8 @@ void TestTMaskEdit::keySequences()
     QCOMPARE(field->text(), display);
     QCOMPARE(field->fieldText(), fieldText);
     QCOMPARE(field->caretPos(), caretAfter);
-    QCOMPARE(field->selectionStart() == -1 ? field->cursorPosition() : field->selectionStart(), caretAfter);
+    QCOMPARE(field->selectionStart() == -1 ? field->cursorPosition() : field->selectionStart(),
+        caretAfter);
     QCOMPARE(field->selectionLength(), selected);
     QCOMPARE(field->isModified(), modified);
     QCOMPARE(fieldBeeps.count(), beeps);
@@ -374,6 +384,7 @@ void TestTMaskEdit::keySequences()
 
 void TestTMaskEdit::copyPutsSelectedCellsOnClipboard_data()
 {
+    // clang-format off
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("length");
     QTest::addColumn<QString>("keys");
@@ -385,6 +396,7 @@ void TestTMaskEdit::copyPutsSelectedCellsOnClipboard_data()
     QTest::newRow("Ctrl+C blank cells as shown") << 2 << 1 << "<Del><S-Right><S-Right><C-c>" << "_:3" << "+0_:30";
     QTest::newRow("Ctrl+X") << 2 << 3 << "<C-x>" << "8:3" << "+0_:_0";
     QTest::newRow("nothing selected copies nothing") << 6 << 0 << "<C-c>" << "before" << "+08:30";
+    // clang-format on
 }
 
 void TestTMaskEdit::copyPutsSelectedCellsOnClipboard()
@@ -446,6 +458,7 @@ void TestTMaskEdit::wordMoveSelectsCellOnRelease()
 
 void TestTMaskEdit::leavingByTabChecksEntry_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("initial");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<Qt::Key>("leaveKey");
@@ -459,6 +472,7 @@ void TestTMaskEdit::leavingByTabChecksEntry_data()
     QTest::newRow("empty, never typed passes") << "" << "" << Qt::Key_Tab << -1;
     QTest::newRow("incomplete but unmodified passes") << "83" << "<Right><Left>" << Qt::Key_Tab << -1;
     QTest::newRow("refused letter does not modify") << "" << "<Right>a" << Qt::Key_Tab << -1;
+    // clang-format on
 }
 
 void TestTMaskEdit::leavingByTabChecksEntry()
@@ -491,7 +505,8 @@ void TestTMaskEdit::leavingByTabChecksEntry()
     QCOMPARE(host->errors->at(0).at(0).value<TMaskEdit *>(), field);
     QCOMPARE(host->errors->at(0).at(1).toString(), TMaskEdit::entryErrorMessage);
     QCOMPARE(TMaskEdit::entryErrorMessage,
-             QString::fromUtf8("Ungültiger Eingabewert. Mit der Taste ESC machen Sie die Änderungen rückgängig."));
+        QString::fromUtf8(
+            "Ungültiger Eingabewert. Mit der Taste ESC machen Sie die Änderungen rückgängig."));
     QVERIFY(field->isModified());
 
     // Escape brings back the display of entering; then the field can be left.
@@ -509,7 +524,8 @@ void TestTMaskEdit::clickOnOtherFieldOrButtonChecksEntry()
     TMaskEdit *field = host->clock;
     host->tabIntoClock();
     host->keys("08");
-    for (QWidget *target : {static_cast<QWidget *>(host->industrial), static_cast<QWidget *>(host->button)}) {
+    for (QWidget *target :
+        {static_cast<QWidget *>(host->industrial), static_cast<QWidget *>(host->button)}) {
         const qsizetype errorsBefore = host->errors->count();
         host->click(target);
         QVERIFY(field->hasFocus());
@@ -674,7 +690,8 @@ void TestTMaskEdit::escapeDiscardedByHandler()
     // Held down, the Escape repeats without pressing the window's button.
     qt_handleKeyEvent(host->handle(), QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, {}, false);
     qt_handleKeyEvent(host->handle(), QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, {}, true);
-    qt_handleKeyEvent(host->handle(), QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, {}, false);
+    qt_handleKeyEvent(
+        host->handle(), QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, {}, false);
     QCoreApplication::processEvents();
     QCOMPARE(host->escapeShortcuts->count(), 0);
     QVERIFY(field->isModified());
@@ -696,17 +713,17 @@ void TestTMaskEdit::keyPressHandlerSeesControlCharacters()
     host->tabIntoClock();
     field->setSelection(4, 1);
     host->keys("<BS><Del><C-c><C-v><C-x><Enter><Left><Up><Home><End><C-Ins><S-Ins><S-Del>");
-    const QList<ushort> expected{8, 3, 22, 24, 13};
+    const QList<ushort> expected {8, 3, 22, 24, 13};
     QCOMPARE(seen, expected);
     // Backspace erased before its character arrived.
     QCOMPARE(displaysSeen.first(), "+0_:30");
     seen.clear();
     host->keys("<Home><Right>5<Esc>");
-    QCOMPARE(seen, (QList<ushort>{'5', 27}));
+    QCOMPARE(seen, (QList<ushort> {'5', 27}));
     seen.clear();
     host->typeChar(QChar(0x0663));
     host->typeChar(u'x');
-    QCOMPARE(seen, (QList<ushort>{0x0663, 'x'}));
+    QCOMPARE(seen, (QList<ushort> {0x0663, 'x'}));
 }
 
 void TestTMaskEdit::discardedCharacterGivesNoBeep()
@@ -742,10 +759,11 @@ void TestTMaskEdit::throwingHandlerIsReported()
         if (key == u'9')
             throw std::runtime_error("kaputt");
     });
-    QObject::connect(field, &TMaskEdit::keyUp, field, [](TMaskEdit *, int key, Qt::KeyboardModifiers) {
-        if (key == Qt::Key_8)
-            throw std::runtime_error("auch kaputt");
-    });
+    QObject::connect(
+        field, &TMaskEdit::keyUp, field, [](TMaskEdit *, int key, Qt::KeyboardModifiers) {
+            if (key == Qt::Key_8)
+                throw std::runtime_error("auch kaputt");
+        });
     host->tabIntoClock();
     host->keys("98");
     QCOMPARE(failures.count(), 2);
@@ -778,7 +796,8 @@ void TestTMaskEdit::keyUpRules()
     for (int i = 0; i < 3; ++i) {
         qt_handleKeyEvent(host->handle(), QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, "7", i > 0);
         if (i < 2)
-            qt_handleKeyEvent(host->handle(), QEvent::KeyRelease, Qt::Key_7, Qt::NoModifier, "7", true);
+            qt_handleKeyEvent(
+                host->handle(), QEvent::KeyRelease, Qt::Key_7, Qt::NoModifier, "7", true);
     }
     qt_handleKeyEvent(host->handle(), QEvent::KeyRelease, Qt::Key_7, Qt::NoModifier, "7", false);
     QCoreApplication::processEvents();
@@ -834,14 +853,16 @@ void TestTMaskEdit::dragSelectsWholeCells()
     QCOMPARE(field->selectedText(), field->displayText().left(field->selectionLength()));
     // Ending outside the field: no click, the dragged selection stays.
     QTest::mouseMove(host->handle(), host->inWindow(field, QPoint(field->width() + 30, 0) + y));
-    QTest::mouseRelease(host->handle(), Qt::LeftButton, {}, host->inWindow(field, QPoint(field->width() + 30, 0) + y));
+    QTest::mouseRelease(host->handle(), Qt::LeftButton, {},
+        host->inWindow(field, QPoint(field->width() + 30, 0) + y));
     QCOMPARE(clicks.count(), 0);
     QCOMPARE(field->caretPos(), 0);
     QCOMPARE(field->selectionLength(), 6);
     // A drag inside the field is a click.
     QTest::mousePress(host->handle(), Qt::LeftButton, {}, host->inWindow(field, QPoint(3, 0) + y));
     QTest::mouseMove(host->handle(), host->inWindow(field, QPoint(field->width() / 2, 0) + y));
-    QTest::mouseRelease(host->handle(), Qt::LeftButton, {}, host->inWindow(field, QPoint(field->width() / 2, 0) + y));
+    QTest::mouseRelease(host->handle(), Qt::LeftButton, {},
+        host->inWindow(field, QPoint(field->width() / 2, 0) + y));
     QCOMPARE(clicks.count(), 1);
     QCOMPARE(field->displayText(), "+08:30");
 }
@@ -896,7 +917,7 @@ void TestTMaskEdit::contextMenu()
     TMaskEdit *field = host->clock;
     field->setFieldText("0830");
     host->tabIntoClock();
-    host->keys("12");   // modified and incomplete: opening the menu checks nothing
+    host->keys("12"); // modified and incomplete: opening the menu checks nothing
     field->setSelection(1, 2);
     QGuiApplication::clipboard()->setText("x");
     const auto openMenu = [&]() -> QMenu * {
@@ -912,8 +933,9 @@ void TestTMaskEdit::contextMenu()
         if (!action->isSeparator())
             texts << action->text();
     }
-    QCOMPARE(texts, (QStringList{QString::fromUtf8("&Rückgängig"), "Aus&schneiden", "&Kopieren", "&Einfügen",
-                                 QString::fromUtf8("&Löschen"), QString::fromUtf8("Alles &auswählen")}));
+    QCOMPARE(texts,
+        (QStringList {QString::fromUtf8("&Rückgängig"), "Aus&schneiden", "&Kopieren", "&Einfügen",
+            QString::fromUtf8("&Löschen"), QString::fromUtf8("Alles &auswählen")}));
     const auto trigger = [&](QMenu *open, const QString &text) {
         for (QAction *action : open->actions()) {
             if (action->text() == text) {
@@ -996,7 +1018,7 @@ void TestTMaskEdit::inputMethodCommitFollowsTypingRules()
     TMaskEdit *field = host->clock;
     host->tabIntoClock();
     QInputMethodEvent compose(QStringLiteral("1"), {});
-    QCoreApplication::sendEvent(field, &compose);   // preedit only
+    QCoreApplication::sendEvent(field, &compose); // preedit only
     QCOMPARE(field->displayText(), "+__:__");
     QInputMethodEvent commit;
     commit.setCommitString(QString::fromUtf8("2é3"));

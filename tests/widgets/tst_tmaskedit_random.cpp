@@ -35,7 +35,7 @@ private:
 
 namespace {
 
-const std::array<QString, 4> masks{"!+90:00;0;_", "!-90:00;0;_", "!+90.00;0;_", "!-90.00;0;_"};
+const std::array<QString, 4> masks {"!+90:00;0;_", "!-90:00;0;_", "!+90.00;0;_", "!-90.00;0;_"};
 
 // The reading rule, written out again independently of the field.
 QString expectedFieldText(const QString &display)
@@ -105,13 +105,12 @@ void TestTMaskEditRandom::closePopup()
 
 void TestTMaskEditRandom::randomEvent(FieldHost &host)
 {
-    static const std::array<Qt::Key, 15> editingKeys{
-        Qt::Key_Left,   Qt::Key_Right,  Qt::Key_Home, Qt::Key_End,    Qt::Key_Up,
-        Qt::Key_Down,   Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Insert, Qt::Key_Return,
-        Qt::Key_Escape, Qt::Key_Tab,    Qt::Key_A,    Qt::Key_C,      Qt::Key_V};
-    static const std::array<Qt::KeyboardModifiers, 6> modifierSets{
-        Qt::NoModifier,      Qt::ShiftModifier, Qt::ControlModifier, Qt::ControlModifier | Qt::ShiftModifier,
-        Qt::AltModifier,     Qt::NoModifier};
+    static const std::array<Qt::Key, 15> editingKeys {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home,
+        Qt::Key_End, Qt::Key_Up, Qt::Key_Down, Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Insert,
+        Qt::Key_Return, Qt::Key_Escape, Qt::Key_Tab, Qt::Key_A, Qt::Key_C, Qt::Key_V};
+    static const std::array<Qt::KeyboardModifiers, 6> modifierSets {Qt::NoModifier,
+        Qt::ShiftModifier, Qt::ControlModifier, Qt::ControlModifier | Qt::ShiftModifier,
+        Qt::AltModifier, Qt::NoModifier};
     TMaskEdit *field = random.bounded(4) == 0 ? host.industrial : host.clock;
 
     switch (random.bounded(21)) {
@@ -121,7 +120,8 @@ void TestTMaskEditRandom::randomEvent(FieldHost &host)
     case 3:
     case 4:
     case 5: {
-        const QString text = random.bounded(8) == 0 ? QString::fromUtf8("😀") : QString(randomChar());
+        const QString text =
+            random.bounded(8) == 0 ? QString::fromUtf8("😀") : QString(randomChar());
         QTest::sendKeyEvent(QTest::Click, host.handle(), Qt::Key_unknown, text, Qt::NoModifier);
         break;
     }
@@ -141,22 +141,27 @@ void TestTMaskEditRandom::randomEvent(FieldHost &host)
         host.key(Qt::Key_X, Qt::ControlModifier);
         break;
     case 12:
-        QGuiApplication::clipboard()->setText(random.bounded(50) == 0 ? QString(200000, u'5') : randomText(9));
+        QGuiApplication::clipboard()->setText(
+            random.bounded(50) == 0 ? QString(200000, u'5') : randomText(9));
         break;
     case 13: {
         QWidget *target = random.bounded(5) == 0 ? static_cast<QWidget *>(host.button) : field;
         const QPoint pos(random.bounded(-5, target->width() + 5), random.bounded(target->height()));
         const int button = random.bounded(8);
-        host.click(target, pos, button == 0 ? Qt::RightButton : button == 1 ? Qt::MiddleButton : Qt::LeftButton);
+        host.click(target, pos,
+            button == 0       ? Qt::RightButton
+                : button == 1 ? Qt::MiddleButton
+                              : Qt::LeftButton);
         break;
     }
     case 14: {
         const int y = field->height() / 2;
         QTest::mousePress(host.handle(), Qt::LeftButton, {},
-                          host.inWindow(field, QPoint(random.bounded(field->width()), y)));
-        QTest::mouseMove(host.handle(), host.inWindow(field, QPoint(random.bounded(-40, field->width() + 40), y)));
+            host.inWindow(field, QPoint(random.bounded(field->width()), y)));
+        QTest::mouseMove(host.handle(),
+            host.inWindow(field, QPoint(random.bounded(-40, field->width() + 40), y)));
         QTest::mouseRelease(host.handle(), Qt::LeftButton, {},
-                            host.inWindow(field, QPoint(random.bounded(-40, field->width() + 40), y)));
+            host.inWindow(field, QPoint(random.bounded(-40, field->width() + 40), y)));
         break;
     }
     case 15:
@@ -197,7 +202,7 @@ void TestTMaskEditRandom::randomEvent(FieldHost &host)
     }
     default:
         host.key(random.bounded(2) ? Qt::Key_Tab : Qt::Key_Backtab,
-                 random.bounded(2) ? Qt::NoModifier : Qt::ShiftModifier);
+            random.bounded(2) ? Qt::NoModifier : Qt::ShiftModifier);
         break;
     }
     closePopup();
@@ -213,14 +218,16 @@ void TestTMaskEditRandom::verifyCells(const TMaskEdit *field, const QString &con
     QVERIFY2(display[3] == mask[4], qPrintable(context));
     for (int cell : {1, 2, 4, 5}) {
         const QChar c = display[cell];
-        QVERIFY2((c >= u'0' && c <= u'9') || c == u'_' || c == u' ', qPrintable(context + " cell " + QString::number(cell)));
+        QVERIFY2((c >= u'0' && c <= u'9') || c == u'_' || c == u' ',
+            qPrintable(context + " cell " + QString::number(cell)));
     }
     QCOMPARE(field->fieldText(), expectedFieldText(display));
     QVERIFY2(field->caretPos() >= 0 && field->caretPos() <= TMaskEdit::EndPos, qPrintable(context));
     QCOMPARE(field->maxLength(), TMaskEdit::CellCount);
     // What the line edit shows is the caret of the cells.
     if (field->hasFocus()) {
-        QCOMPARE(field->hasSelectedText() ? field->selectionStart() : field->cursorPosition(), field->caretPos());
+        QCOMPARE(field->hasSelectedText() ? field->selectionStart() : field->cursorPosition(),
+            field->caretPos());
     }
 }
 
@@ -229,8 +236,9 @@ void TestTMaskEditRandom::randomEventsKeepCellsIntact()
     quint32 seed = 20261216;
     if (qEnvironmentVariableIsSet("TMASKEDIT_SEED"))
         seed = qEnvironmentVariableIntValue("TMASKEDIT_SEED");
-    const int events = qEnvironmentVariableIsSet("TMASKEDIT_EVENTS") ? qEnvironmentVariableIntValue("TMASKEDIT_EVENTS")
-                                                                     : 20000;
+    const int events = qEnvironmentVariableIsSet("TMASKEDIT_EVENTS")
+        ? qEnvironmentVariableIntValue("TMASKEDIT_EVENTS")
+        : 20000;
     qInfo("seed %u (set TMASKEDIT_SEED to replay), %d events", seed, events);
     random.seed(seed);
     QLocale::setDefault(QLocale::c());
