@@ -29,8 +29,8 @@ int keyFor(QChar c)
     return c.toUpper().unicode();
 }
 
-// The text the X server gives a letter key with these modifiers.
-QString letterText(int letter, Qt::KeyboardModifiers modifiers)
+// The text the X server gives a letter key (0 for "a") with these modifiers.
+QString letterTextAt(int letter, Qt::KeyboardModifiers modifiers)
 {
     if (modifiers & Qt::ControlModifier)
         return QString(QChar(char16_t(letter + 1)));
@@ -39,7 +39,7 @@ QString letterText(int letter, Qt::KeyboardModifiers modifiers)
 
 QString letterText(QChar letter, Qt::KeyboardModifiers modifiers)
 {
-    return letterText(letter.toLower().unicode() - u'a', modifiers);
+    return letterTextAt(letter.toLower().unicode() - u'a', modifiers);
 }
 
 QString controlText(int key)
@@ -180,7 +180,7 @@ UserEvent RandomUser::characterKey()
     if (roll < 70) {
         const int letter = below(26);
         const Qt::KeyboardModifiers modifiers = someModifiers();
-        return keyEvent(Qt::Key_A + letter, letterText(letter, modifiers), modifiers);
+        return keyEvent(Qt::Key_A + letter, letterTextAt(letter, modifiers), modifiers);
     }
     if (roll < 85) {
         const QChar c = someCharacter();
@@ -210,7 +210,7 @@ UserEvent RandomUser::buttonKey()
         modifiers |= Qt::KeypadModifier;
     QString text = controlText(key);
     if (key == Qt::Key_B || key == Qt::Key_L)
-        text = letterText(key - Qt::Key_A, modifiers);
+        text = letterTextAt(key - Qt::Key_A, modifiers);
     else if (key == Qt::Key_0)
         text = QStringLiteral("0");
     return keyEvent(key, text, modifiers);
@@ -221,11 +221,11 @@ UserEvent RandomUser::menuKey(const QMenu &menu)
     static const std::array<int, 10> keys {Qt::Key_Up, Qt::Key_Down, Qt::Key_Return, Qt::Key_Enter,
         Qt::Key_Space, Qt::Key_Tab, Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End};
     if (chance(30)) {
-        // A letter, perhaps one of the items' accelerators.
+        // A letter, perhaps one of the items' accelerators. Not with Alt: its
+        // press alone closes the menu, and the window's accelerators follow.
         static const QString letters = QStringLiteral("rskelabi");
         const QChar letter = letters[below(int(letters.size()))];
-        const Qt::KeyboardModifiers modifiers = chance(80) ? Qt::NoModifier : Qt::AltModifier;
-        return keyEvent(keyFor(letter), letterText(letter, modifiers), modifiers);
+        return keyEvent(keyFor(letter), letter);
     }
     Q_UNUSED(menu);
     const int key = keys[below(int(keys.size()))];
@@ -293,10 +293,11 @@ UserEvent RandomUser::keyStroke(bool focusOnButton)
         case 2:
             return keyEvent(Qt::Key_Delete, controlText(Qt::Key_Delete), Qt::ShiftModifier);
         case 3:
-            return keyEvent(Qt::Key_Z, letterText(u'z', Qt::ControlModifier),
+            return keyEvent(Qt::Key_Z, letterText(QChar(u'z'), Qt::ControlModifier),
                 chance(50) ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
         case 4:
-            return keyEvent(Qt::Key_Y, letterText(u'y', Qt::ControlModifier), Qt::ControlModifier);
+            return keyEvent(
+                Qt::Key_Y, letterText(QChar(u'y'), Qt::ControlModifier), Qt::ControlModifier);
         default: {
             static const QString letters = QStringLiteral("cvxa");
             const QChar letter = letters[below(int(letters.size()))];

@@ -47,6 +47,8 @@ private:
         QStringList displays;
         windowrules::Totals totals;
         QPointer<QWidget> focus;
+        WId windowId = 0;
+        QRect geometry;
         int caret = -1;
         bool modified = false;
         // The open menu: the window's own, or a field's (which deletes
@@ -207,6 +209,8 @@ TestWindowRandom::Snapshot TestWindowRandom::snapshot() const
         s.displays << field->displayText();
     s.totals = {m_totalClock->text(), m_totalIndustrial->text()};
     s.focus = m_form->focusWidget();
+    s.windowId = m_form->winId();
+    s.geometry = m_form->geometry();
     if (const auto *field = qobject_cast<const TMaskEdit *>(s.focus.data())) {
         s.caret = field->caretPos();
         s.modified = field->isModified();
@@ -402,7 +406,7 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
     // Closing: exactly when the event pressed the close button.
     const bool closed = !m_form->isVisible();
     QVERIFY2(closed == !expected.closeBy.isEmpty(),
-        closed ? "the window closed, but nothing pressed the close button"
+        closed ? "the window closed, but the event must leave it open"
                : "the window stayed open, but the event pressed the close button");
     QCOMPARE(m_closeClicks, closed ? 1 : 0);
     QCOMPARE(m_clearClicks, expected.clears ? 1 : 0);
@@ -440,6 +444,9 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
         QCOMPARE(after.totals, before.totals);
         QCOMPARE(after.focus, before.focus);
         QCOMPARE(after.caret, before.caret);
+        // Switched in place: the same native window, neither moved nor resized.
+        QCOMPARE(after.windowId, before.windowId);
+        QCOMPARE(after.geometry, before.geometry);
     }
     QCOMPARE(m_form->formStyle(), m_style);
     QCOMPARE(m_form->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint),
