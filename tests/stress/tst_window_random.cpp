@@ -435,13 +435,26 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
     else if (!before.windowMenu)
         QCOMPARE(m_toggles, 0);
     QVERIFY(m_toggles <= 1);
+    // Which fields the event may change: the field typed into or the one
+    // whose menu was used, and the other field of the row a key release
+    // converted; the clear button empties them all.
+    auto *releasedField = qobject_cast<TMaskEdit *>(released.data());
+    const int releasedIndex = fieldIndex(releasedField);
+    const bool converted = releasedIndex >= 0 && !expected.escapeTaken;
+    const int convertedIndex = converted ? partnerOf(releasedIndex) : -1;
     if (m_toggles == 1) {
         m_style = m_style == TFormStundenwandler::fsNormal ? TFormStundenwandler::fsStayOnTop
                                                            : TFormStundenwandler::fsNormal;
         ++m_counts[QStringLiteral("stay-on-top switches")];
+        // Nothing else changes but what the release of a key that chose the
+        // item converts.
         const Snapshot after = snapshot();
-        QCOMPARE(after.displays, before.displays);
-        QCOMPARE(after.totals, before.totals);
+        for (int i = 0; i < FieldCount; ++i) {
+            if (i != convertedIndex)
+                QCOMPARE(after.displays[i], before.displays[i]);
+        }
+        if (!converted)
+            QCOMPARE(after.totals, before.totals);
         QCOMPARE(after.focus, before.focus);
         QCOMPARE(after.caret, before.caret);
         // Switched in place: the same native window, neither moved nor resized.
@@ -452,13 +465,6 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
     QCOMPARE(m_form->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint),
         m_style == TFormStundenwandler::fsStayOnTop);
 
-    // Which fields the event may change: the field typed into or the one
-    // whose menu was used, and the other field of the row a key release
-    // converted; the clear button empties them all.
-    auto *releasedField = qobject_cast<TMaskEdit *>(released.data());
-    const int releasedIndex = fieldIndex(releasedField);
-    const bool converted = releasedIndex >= 0 && !expected.escapeTaken;
-    const int convertedIndex = converted ? partnerOf(releasedIndex) : -1;
     QList<int> mayChange {convertedIndex};
     if (event.kind == UserEvent::Kind::Key)
         mayChange << fieldIndex(before.focus);
