@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
@@ -42,6 +43,9 @@ QPointer<QWidget> EventSender::send(const UserEvent &event)
     switch (event.kind) {
     case UserEvent::Kind::Key:
         released = sendKey(event);
+        break;
+    case UserEvent::Kind::Compose:
+        compose(event.text);
         break;
     case UserEvent::Kind::Click:
     case UserEvent::Kind::DoubleClick:
@@ -92,6 +96,18 @@ QPointer<QWidget> EventSender::sendKey(const UserEvent &event)
         held &= ~it->flag;
     }
     return target;
+}
+
+void EventSender::compose(const QString &text)
+{
+    // An input method commits its text to the focused control, if that
+    // takes input methods at all.
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !focus->testAttribute(Qt::WA_InputMethodEnabled))
+        return;
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(focus, &event);
 }
 
 void EventSender::sendMouse(const UserEvent &event)

@@ -21,6 +21,7 @@ public:
 
 private:
     QPointer<QWidget> sendKey(const UserEvent &event);
+    static void compose(const QString &text);
     void sendMouse(const UserEvent &event);
     void clickMenuItem(int item);
     static void setClipboard(const UserEvent &event);

@@ -102,8 +102,14 @@ UserEvent RandomUser::next(const QWidget &form)
     const int roll = below(1000);
     if (roll < 700)
         return keyStroke(qobject_cast<const QAbstractButton *>(form.focusWidget()) != nullptr);
-    if (roll < 965)
+    if (roll < 955)
         return mouseAction(form);
+    if (roll < 965) {
+        UserEvent event;
+        event.kind = UserEvent::Kind::Compose;
+        event.text = someText(3);
+        return event;
+    }
     if (roll < 985)
         return clipboardChange();
     // The window's own menu, from a spot that is neither a field nor a button.

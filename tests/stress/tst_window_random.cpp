@@ -137,6 +137,27 @@ bool isKey(int key, std::initializer_list<int> keys)
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
+QString kindName(UserEvent::Kind kind)
+{
+    switch (kind) {
+    case UserEvent::Kind::Key:
+        return QStringLiteral("keys");
+    case UserEvent::Kind::Compose:
+        return QStringLiteral("composed texts");
+    case UserEvent::Kind::Click:
+        return QStringLiteral("clicks");
+    case UserEvent::Kind::DoubleClick:
+        return QStringLiteral("double clicks");
+    case UserEvent::Kind::Drag:
+        return QStringLiteral("drags");
+    case UserEvent::Kind::MenuClick:
+        return QStringLiteral("menu item clicks");
+    case UserEvent::Kind::Clipboard:
+        return QStringLiteral("clipboard contents");
+    }
+    return {};
+}
+
 QtMessageHandler testLibHandler = nullptr;
 
 // The offscreen platform warns at every window, menu and box that it cannot
@@ -241,7 +262,7 @@ TestWindowRandom::Expectation TestWindowRandom::expectationFor(
     const UserEvent &event, const Snapshot &before) const
 {
     Expectation e;
-    if (event.kind == UserEvent::Kind::Clipboard)
+    if (event.kind == UserEvent::Kind::Clipboard || event.kind == UserEvent::Kind::Compose)
         return e;
     if (before.menuOpen) {
         // Keys and clicks go to the menu; its items neither close, clear
@@ -424,6 +445,24 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
     const QWidget *focus = m_form->focusWidget();
     QVERIFY2(fieldIndex(focus) >= 0 || focus == m_clear || focus == m_close,
         qPrintable(QStringLiteral("the focus went to %1").arg(describe(focus))));
+    const QWidget *popup = QApplication::activePopupWidget();
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        QVERIFY2(!window->isVisible() || window == m_form.get() || window == popup,
+            qPrintable(QStringLiteral("%1 is shown").arg(describe(window))));
+    }
+    if (dialogs > 0) {
+        // The incomplete field keeps the focus, its caret on the first
+        // required cell that is blank.
+        QCOMPARE(focus, before.focus.data());
+        const TMaskEdit *field = m_fields[fieldIndex(focus)];
+        const QString shown = field->displayText();
+        int failing = -1;
+        for (const int cell : {2, 4, 5}) {
+            if (failing < 0 && (shown[cell] == u'_' || shown[cell] == u' '))
+                failing = cell;
+        }
+        QCOMPARE(field->caretPos(), failing);
+    }
 
     verifyFields();
     if (QTest::currentTestFailed())
@@ -466,7 +505,7 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
         m_style == TFormStundenwandler::fsStayOnTop);
 
     QList<int> mayChange {convertedIndex};
-    if (event.kind == UserEvent::Kind::Key)
+    if (event.kind == UserEvent::Kind::Key || event.kind == UserEvent::Kind::Compose)
         mayChange << fieldIndex(before.focus);
     if (expected.inMenu)
         mayChange << before.menuField;
@@ -548,6 +587,9 @@ void TestWindowRandom::randomUserKeepsWindowConsistent()
         const qsizetype dialogsBefore = boxes.count();
         const QPointer<QWidget> released = EventSender(m_form.get()).send(event);
         ++m_counts[QStringLiteral("events")];
+        ++m_counts[kindName(event.kind)];
+        if (!before.menuOpen && QApplication::activePopupWidget())
+            ++m_counts[QStringLiteral("menus opened")];
 
         verifyOutcome(event, before, expected, released, dialogsBefore);
         if (QTest::currentTestFailed()) {

@@ -63,6 +63,8 @@ QString UserEvent::description() const
             d += QStringLiteral(" released as %1").arg(keyName(releaseKey));
         return d;
     }
+    case Kind::Compose:
+        return QStringLiteral("composed \"%1\"").arg(visible(text));
     case Kind::Click:
         return QStringLiteral("%1%2 click at %3")
             .arg(modifierNames(modifiers), buttonName(button), point(at));

@@ -7,9 +7,10 @@
 // on an item of the open menu, or a new clipboard content.
 struct UserEvent
 {
-    enum class Kind { Key, Click, DoubleClick, Drag, MenuClick, Clipboard };
+    enum class Kind { Key, Compose, Click, DoubleClick, Drag, MenuClick, Clipboard };
     Kind kind = Kind::Key;
 
+    // Compose: `text` committed by an input method, without a key.
     // Key: goes down once and `repeats` more times auto-repeated, and comes
     // up once as `releaseKey`, all inside the held `modifiers`.
     int key = 0;
