@@ -81,6 +81,7 @@ private:
     QString stateLine(const Snapshot &state) const;
 
     void verifyFields();
+    void verifyTyping(const UserEvent &event, const Snapshot &before, const Expectation &expected);
     void verifyOutcome(const UserEvent &event, const Snapshot &before, const Expectation &expected,
         const QPointer<QWidget> &released, qsizetype dialogsBefore);
     void dumpLog() const;
@@ -410,6 +411,57 @@ void TestWindowRandom::verifyFields()
     }
 }
 
+void TestWindowRandom::verifyTyping(
+    const UserEvent &event, const Snapshot &before, const Expectation &expected)
+{
+    const int index = fieldIndex(before.focus);
+    if (index < 0 || before.menuOpen || m_form->focusWidget() != before.focus ||
+        (event.kind != UserEvent::Kind::Key && event.kind != UserEvent::Kind::Compose))
+        return;
+    const TMaskEdit *field = m_fields[index];
+    const QString shown = field->displayText();
+    const QString &was = before.displays[index];
+    const bool signChanged = shown[0] != was[0];
+    // A new mask turns blanks behind a digit into spaces; typing writes
+    // digits or blanks.
+    const auto digits = [](const QString &display) { return display.mid(1).replace(u' ', u'_'); };
+    const bool digitsChanged = digits(shown) != digits(was);
+    const QString context = QStringLiteral("%1 went from \"%2\" to \"%3\"%4")
+                                .arg(field->objectName(), was, shown,
+                                    field->isModified() ? QStringLiteral(", modified")
+                                                        : QStringLiteral(", not modified"));
+
+    const Qt::KeyboardModifiers mods =
+        event.modifiers & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    const bool command = mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+
+    // The minute rule: at the tens of the minutes of a clock field a typed
+    // character other than 0 to 5 is dropped, whatever is selected.
+    if (event.kind == UserEvent::Kind::Key && isClock(index) && before.caret == 4 && !command &&
+        event.text.size() == 1 && event.text[0].isPrint() &&
+        !QStringLiteral("012345+-").contains(event.text[0]))
+        QVERIFY2(!digitsChanged && !signChanged, qPrintable(context));
+
+    // The modified state: set by keys that write into the cells, cleared by
+    // the undo of Escape and by a new mask. A paste counts as an assignment.
+    const bool paste = event.kind == UserEvent::Kind::Key &&
+        !(mods & (Qt::AltModifier | Qt::MetaModifier)) &&
+        ((event.key == Qt::Key_V && (mods & Qt::ControlModifier)) ||
+            (event.key == Qt::Key_Insert && mods == Qt::ShiftModifier));
+    if (expected.escapeTaken) {
+        const bool dropped = isClock(index) && before.caret == 4;
+        QVERIFY2(field->isModified() == dropped, qPrintable(context));
+    } else if (paste ||
+        (event.text.size() > 1 && (event.text.contains(u'+') || event.text.contains(u'-')))) {
+        // Several characters may type and switch the sign in any order.
+        return;
+    } else if (digitsChanged && !signChanged) {
+        QVERIFY2(field->isModified(), qPrintable(context));
+    } else if (signChanged && !digitsChanged) {
+        QVERIFY2(!field->isModified(), qPrintable(context));
+    }
+}
+
 void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &before,
     const Expectation &expected, const QPointer<QWidget> &released, qsizetype dialogsBefore)
 {
@@ -524,9 +576,17 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
         }
     }
 
+    if (!expected.clears && dialogs == 0)
+        verifyTyping(event, before, expected);
+
     // A key release in a field converts its row and recomputes both totals;
     // clearing empties the totals; nothing else touches them.
     if (converted) {
+        // Assigned: no longer modified once its display changed.
+        if (m_fields[convertedIndex]->displayText() != before.displays[convertedIndex])
+            QVERIFY2(!m_fields[convertedIndex]->isModified(),
+                qPrintable(QStringLiteral("%1 was converted but counts as modified")
+                               .arg(m_fields[convertedIndex]->objectName())));
         const QString source = releasedField->displayText();
         const QString expectedPartner = windowrules::partnerDisplay(source, isClock(releasedIndex));
         QVERIFY2(m_fields[convertedIndex]->displayText() == expectedPartner,
