@@ -10,7 +10,7 @@
 #include <QWindow>
 
 #include <array>
-#include <utility>
+#include <cstddef>
 
 namespace {
 
@@ -89,11 +89,12 @@ QPointer<QWidget> EventSender::sendKey(const UserEvent &event)
         keyEvent(window, QEvent::KeyRelease, key, modifiers, text);
     };
     release(event.releaseKey, keyModifiers, event.text);
-    for (auto it = modifierKeys.rbegin(); it != modifierKeys.rend(); ++it) {
-        if (!(keyModifiers & it->flag))
+    for (std::size_t i = modifierKeys.size(); i-- > 0;) {
+        const Modifier &modifier = modifierKeys[i];
+        if (!(keyModifiers & modifier.flag))
             continue;
-        release(it->key, held, {});
-        held &= ~it->flag;
+        release(modifier.key, held, {});
+        held &= ~modifier.flag;
     }
     return target;
 }
