@@ -54,26 +54,16 @@ void TestErrorDialog::applicationTitle_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("plain name") << "Stundenwandler"
-                                << "Stundenwandler";
-    QTest::newRow("folder left out") << "/usr/bin/Stundenwandler"
-                                     << "Stundenwandler";
-    QTest::newRow("lower-case name stays") << "/usr/bin/stundenwandler"
-                                           << "stundenwandler";
-    QTest::newRow("upper case with extension") << "KONVERTER.EXE"
-                                               << "Konverter";
-    QTest::newRow("cut at first dot") << "mein.tool.exe"
-                                      << "mein";
-    QTest::newRow("first letter keeps its case") << "kLEIN"
-                                                 << "klein";
-    QTest::newRow("digits untouched") << "Rechner2GO"
-                                      << "Rechner2go";
-    QTest::newRow("dot in folder ignored") << "/opt/app.d/WANDLER"
-                                           << "Wandler";
-    QTest::newRow("umlauts lowered") << "/tmp/ÜBERSICHT.bin"
-                                     << "Übersicht";
-    QTest::newRow("only an extension") << "/tmp/.versteckt"
-                                       << "";
+    QTest::newRow("plain name") << "Stundenwandler" << "Stundenwandler";
+    QTest::newRow("folder left out") << "/usr/bin/Stundenwandler" << "Stundenwandler";
+    QTest::newRow("lower-case name stays") << "/usr/bin/stundenwandler" << "stundenwandler";
+    QTest::newRow("upper case with extension") << "KONVERTER.EXE" << "Konverter";
+    QTest::newRow("cut at first dot") << "mein.tool.exe" << "mein";
+    QTest::newRow("first letter keeps its case") << "kLEIN" << "klein";
+    QTest::newRow("digits untouched") << "Rechner2GO" << "Rechner2go";
+    QTest::newRow("dot in folder ignored") << "/opt/app.d/WANDLER" << "Wandler";
+    QTest::newRow("umlauts lowered") << "/tmp/ÜBERSICHT.bin" << "Übersicht";
+    QTest::newRow("only an extension") << "/tmp/.versteckt" << "";
     // clang-format on
 }
 
@@ -96,28 +86,17 @@ void TestErrorDialog::dialogText_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("letter gets a dot") << "Fehler"
-                                       << "Fehler.";
-    QTest::newRow("dot stays single") << "Fehler."
-                                      << "Fehler.";
-    QTest::newRow("entry error unchanged")
-        << TMaskEdit::entryErrorMessage << TMaskEdit::entryErrorMessage;
-    QTest::newRow("question mark sorts after dot") << "Wirklich?"
-                                                   << "Wirklich?.";
-    QTest::newRow("slash sorts after dot") << "Pfad /"
-                                           << "Pfad /.";
-    QTest::newRow("digit sorts after dot") << "Wert 0"
-                                           << "Wert 0.";
-    QTest::newRow("exclamation mark sorts before dot") << "Achtung!"
-                                                       << "Achtung!";
-    QTest::newRow("comma sorts before dot") << "Liste,"
-                                            << "Liste,";
-    QTest::newRow("minus sorts before dot") << "Wert -"
-                                            << "Wert -";
-    QTest::newRow("umlaut sorts after dot") << "Größe ü"
-                                            << "Größe ü.";
-    QTest::newRow("empty message") << ""
-                                   << "";
+    QTest::newRow("letter gets a dot") << "Fehler" << "Fehler.";
+    QTest::newRow("dot stays single") << "Fehler." << "Fehler.";
+    QTest::newRow("entry error unchanged") << TMaskEdit::entryErrorMessage << TMaskEdit::entryErrorMessage;
+    QTest::newRow("question mark sorts after dot") << "Wirklich?" << "Wirklich?.";
+    QTest::newRow("slash sorts after dot") << "Pfad /" << "Pfad /.";
+    QTest::newRow("digit sorts after dot") << "Wert 0" << "Wert 0.";
+    QTest::newRow("exclamation mark sorts before dot") << "Achtung!" << "Achtung!";
+    QTest::newRow("comma sorts before dot") << "Liste," << "Liste,";
+    QTest::newRow("minus sorts before dot") << "Wert -" << "Wert -";
+    QTest::newRow("umlaut sorts after dot") << "Größe ü" << "Größe ü.";
+    QTest::newRow("empty message") << "" << "";
     // clang-format on
 }
 

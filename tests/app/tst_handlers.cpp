@@ -98,69 +98,15 @@ void TestHandlers::rowTyped_data()
     QTest::addColumn<QString>("summDecimal");
 
     // ">" is the Right arrow: it leaves the tens of the hours blank.
-    QTest::newRow("clock 08:30") << "edNormal1"
-                                 << "0830"
-                                 << "+08:30"
-                                 << "edDecimal1"
-                                 << "+08.50"
-                                 << "08:30"
-                                 << "08:50";
-    QTest::newRow("clock 99:59 in row 10") << "edNormal10"
-                                           << "9959"
-                                           << "+99:59"
-                                           << "edDecimal10"
-                                           << "+99.98"
-                                           << "99:59"
-                                           << "99:98";
-    QTest::newRow("industrial 08.75") << "edDecimal3"
-                                      << "0875"
-                                      << "+08.75"
-                                      << "edNormal3"
-                                      << "+08:45"
-                                      << "08:45"
-                                      << "08:75";
-    QTest::newRow("industrial takes 9 at tenths") << "edDecimal2"
-                                                  << "0295"
-                                                  << "+02.95"
-                                                  << "edNormal2"
-                                                  << "+02:57"
-                                                  << "02:57"
-                                                  << "02:95";
-    QTest::newRow("clock blank tens of hours") << "edNormal4"
-                                               << ">830"
-                                               << "+_8:30"
-                                               << "edDecimal4"
-                                               << "+08.50"
-                                               << "08:30"
-                                               << "08:50";
-    QTest::newRow("industrial blank tens of hours") << "edDecimal5"
-                                                    << ">850"
-                                                    << "+_8.50"
-                                                    << "edNormal5"
-                                                    << "+08:30"
-                                                    << "08:30"
-                                                    << "08:50";
-    QTest::newRow("clock incomplete") << "edNormal6"
-                                      << "083"
-                                      << "+08:3_"
-                                      << "edDecimal6"
-                                      << "+00.00"
-                                      << "00:00"
-                                      << "00:00";
-    QTest::newRow("clock minute rule 0,8,7,5") << "edNormal7"
-                                               << "0875"
-                                               << "+08:5_"
-                                               << "edDecimal7"
-                                               << "+00.00"
-                                               << "00:00"
-                                               << "00:00";
-    QTest::newRow("clock minute rule then 0") << "edNormal7"
-                                              << "08750"
-                                              << "+08:50"
-                                              << "edDecimal7"
-                                              << "+08.83"
-                                              << "08:50"
-                                              << "08:83";
+    QTest::newRow("clock 08:30") << "edNormal1" << "0830" << "+08:30" << "edDecimal1" << "+08.50" << "08:30" << "08:50";
+    QTest::newRow("clock 99:59 in row 10") << "edNormal10" << "9959" << "+99:59" << "edDecimal10" << "+99.98" << "99:59" << "99:98";
+    QTest::newRow("industrial 08.75") << "edDecimal3" << "0875" << "+08.75" << "edNormal3" << "+08:45" << "08:45" << "08:75";
+    QTest::newRow("industrial takes 9 at tenths") << "edDecimal2" << "0295" << "+02.95" << "edNormal2" << "+02:57" << "02:57" << "02:95";
+    QTest::newRow("clock blank tens of hours") << "edNormal4" << ">830" << "+_8:30" << "edDecimal4" << "+08.50" << "08:30" << "08:50";
+    QTest::newRow("industrial blank tens of hours") << "edDecimal5" << ">850" << "+_8.50" << "edNormal5" << "+08:30" << "08:30" << "08:50";
+    QTest::newRow("clock incomplete") << "edNormal6" << "083" << "+08:3_" << "edDecimal6" << "+00.00" << "00:00" << "00:00";
+    QTest::newRow("clock minute rule 0,8,7,5") << "edNormal7" << "0875" << "+08:5_" << "edDecimal7" << "+00.00" << "00:00" << "00:00";
+    QTest::newRow("clock minute rule then 0") << "edNormal7" << "08750" << "+08:50" << "edDecimal7" << "+08.83" << "08:50" << "08:83";
     // clang-format on
 }
 
@@ -201,76 +147,16 @@ void TestHandlers::signKeys_data()
     QTest::addColumn<QString>("summDecimal");
     QTest::addColumn<int>("beeps");
 
-    QTest::newRow("clock minus") << "edNormal1"
-                                 << "0830-"
-                                 << "-08:30"
-                                 << "edDecimal1"
-                                 << "-08.50"
-                                 << "-08:30"
-                                 << "-08:50" << 0;
-    QTest::newRow("clock minus then plus") << "edNormal1"
-                                           << "0830-+"
-                                           << "+08:30"
-                                           << "edDecimal1"
-                                           << "+08.50"
-                                           << "08:30"
-                                           << "08:50" << 0;
-    QTest::newRow("clock minus twice") << "edNormal2"
-                                       << "0830--"
-                                       << "-08:30"
-                                       << "edDecimal2"
-                                       << "-08.50"
-                                       << "-08:30"
-                                       << "-08:50" << 0;
-    QTest::newRow("clock minus at minute tens") << "edNormal1"
-                                                << "08-30"
-                                                << "-08:30"
-                                                << "edDecimal1"
-                                                << "-08.50"
-                                                << "-08:30"
-                                                << "-08:50" << 0;
-    QTest::newRow("empty clock minus") << "edNormal3"
-                                       << "-"
-                                       << "-__:__"
-                                       << "edDecimal3"
-                                       << "-00.00"
-                                       << "00:00"
-                                       << "00:00" << 0;
-    QTest::newRow("edDecimal1 minus") << "edDecimal1"
-                                      << "0850-"
-                                      << "-08.50"
-                                      << "edNormal1"
-                                      << "-08:30"
-                                      << "-08:30"
-                                      << "-08:50" << 0;
-    QTest::newRow("edDecimal1 minus then plus") << "edDecimal1"
-                                                << "08-50+"
-                                                << "+08.50"
-                                                << "edNormal1"
-                                                << "+08:30"
-                                                << "08:30"
-                                                << "08:50" << 0;
-    QTest::newRow("edDecimal2 minus at tenths beeps") << "edDecimal2"
-                                                      << "08-"
-                                                      << "+08.__"
-                                                      << "edNormal2"
-                                                      << "+00:00"
-                                                      << "00:00"
-                                                      << "00:00" << 1;
-    QTest::newRow("edDecimal2 plus and minus") << "edDecimal2"
-                                               << "08+-50"
-                                               << "+08.50"
-                                               << "edNormal2"
-                                               << "+08:30"
-                                               << "08:30"
-                                               << "08:50" << 2;
-    QTest::newRow("edDecimal10 minus after entry") << "edDecimal10"
-                                                   << "0850-"
-                                                   << "+08.50"
-                                                   << "edNormal10"
-                                                   << "+08:30"
-                                                   << "08:30"
-                                                   << "08:50" << 0;
+    QTest::newRow("clock minus") << "edNormal1" << "0830-" << "-08:30" << "edDecimal1" << "-08.50" << "-08:30" << "-08:50" << 0;
+    QTest::newRow("clock minus then plus") << "edNormal1" << "0830-+" << "+08:30" << "edDecimal1" << "+08.50" << "08:30" << "08:50" << 0;
+    QTest::newRow("clock minus twice") << "edNormal2" << "0830--" << "-08:30" << "edDecimal2" << "-08.50" << "-08:30" << "-08:50" << 0;
+    QTest::newRow("clock minus at minute tens") << "edNormal1" << "08-30" << "-08:30" << "edDecimal1" << "-08.50" << "-08:30" << "-08:50" << 0;
+    QTest::newRow("empty clock minus") << "edNormal3" << "-" << "-__:__" << "edDecimal3" << "-00.00" << "00:00" << "00:00" << 0;
+    QTest::newRow("edDecimal1 minus") << "edDecimal1" << "0850-" << "-08.50" << "edNormal1" << "-08:30" << "-08:30" << "-08:50" << 0;
+    QTest::newRow("edDecimal1 minus then plus") << "edDecimal1" << "08-50+" << "+08.50" << "edNormal1" << "+08:30" << "08:30" << "08:50" << 0;
+    QTest::newRow("edDecimal2 minus at tenths beeps") << "edDecimal2" << "08-" << "+08.__" << "edNormal2" << "+00:00" << "00:00" << "00:00" << 1;
+    QTest::newRow("edDecimal2 plus and minus") << "edDecimal2" << "08+-50" << "+08.50" << "edNormal2" << "+08:30" << "08:30" << "08:50" << 2;
+    QTest::newRow("edDecimal10 minus after entry") << "edDecimal10" << "0850-" << "+08.50" << "edNormal10" << "+08:30" << "08:30" << "08:50" << 0;
     // clang-format on
 }
 
@@ -390,18 +276,9 @@ void TestHandlers::tabIntoEmptyField_data()
     QTest::addColumn<QString>("otherName");
     QTest::addColumn<QString>("otherShown");
 
-    QTest::newRow("clock to clock") << "edNormal1"
-                                    << "edNormal2"
-                                    << "edDecimal2"
-                                    << "+00.00";
-    QTest::newRow("clock to industrial") << "edNormal10"
-                                         << "edDecimal1"
-                                         << "edNormal1"
-                                         << "+00:00";
-    QTest::newRow("industrial to industrial") << "edDecimal4"
-                                              << "edDecimal5"
-                                              << "edNormal5"
-                                              << "+00:00";
+    QTest::newRow("clock to clock") << "edNormal1" << "edNormal2" << "edDecimal2" << "+00.00";
+    QTest::newRow("clock to industrial") << "edNormal10" << "edDecimal1" << "edNormal1" << "+00:00";
+    QTest::newRow("industrial to industrial") << "edDecimal4" << "edDecimal5" << "edNormal5" << "+00:00";
     // clang-format on
 }
 
@@ -555,37 +432,21 @@ void TestHandlers::totals_data()
     QTest::addColumn<QString>("summNormal");
     QTest::addColumn<QString>("summDecimal");
 
-    QTest::newRow("all empty") << QStringList {} << "00:00"
-                               << "00:00";
-    QTest::newRow("+0830 +0145") << QStringList {"+0830", "+0145"} << "10:15"
-                                 << "10:25";
-    QTest::newRow("+0830 -0945") << QStringList {"+0830", "-0945"} << "-01:15"
-                                 << "-01:25";
-    QTest::newRow("-0030") << QStringList {"-0030"} << "-00:30"
-                           << "-00:50";
-    QTest::newRow("-0000") << QStringList {"-0000"} << "00:00"
-                           << "00:00";
-    QTest::newRow("+0045 +0030") << QStringList {"+0045", "+0030"} << "01:15"
-                                 << "01:25";
-    QTest::newRow("ten times +9959") << QStringList(10, QStringLiteral("+9959")) << "999:50"
-                                     << "999:83";
-    QTest::newRow("+0875 carries") << QStringList {"+0875"} << "09:15"
-                                   << "09:25";
-    QTest::newRow("+830 mended") << QStringList {"+830"} << "08:30"
-                                 << "08:50";
-    QTest::newRow("+08 5") << QStringList {"+08 5"} << "08:05"
-                           << "08:08";
-    QTest::newRow("+083 counts nothing") << QStringList {"+083 "} << "00:00"
-                                         << "00:00";
-    QTest::newRow("+0 30 counts nothing") << QStringList {"+0 30"} << "00:00"
-                                          << "00:00";
-    QTest::newRow("+30 mended") << QStringList {"+30"} << "00:30"
-                                << "00:50";
-    QTest::newRow("minus empty") << QStringList {"-"} << "00:00"
-                                 << "00:00";
-    QTest::newRow("-0830 in row 10")
-        << QStringList {"+", "+", "+", "+", "+", "+", "+", "+", "+", "-0830"} << "-08:30"
-        << "-08:50";
+    QTest::newRow("all empty") << QStringList {} << "00:00" << "00:00";
+    QTest::newRow("+0830 +0145") << QStringList {"+0830", "+0145"} << "10:15" << "10:25";
+    QTest::newRow("+0830 -0945") << QStringList {"+0830", "-0945"} << "-01:15" << "-01:25";
+    QTest::newRow("-0030") << QStringList {"-0030"} << "-00:30" << "-00:50";
+    QTest::newRow("-0000") << QStringList {"-0000"} << "00:00" << "00:00";
+    QTest::newRow("+0045 +0030") << QStringList {"+0045", "+0030"} << "01:15" << "01:25";
+    QTest::newRow("ten times +9959") << QStringList(10, QStringLiteral("+9959")) << "999:50" << "999:83";
+    QTest::newRow("+0875 carries") << QStringList {"+0875"} << "09:15" << "09:25";
+    QTest::newRow("+830 mended") << QStringList {"+830"} << "08:30" << "08:50";
+    QTest::newRow("+08 5") << QStringList {"+08 5"} << "08:05" << "08:08";
+    QTest::newRow("+083 counts nothing") << QStringList {"+083 "} << "00:00" << "00:00";
+    QTest::newRow("+0 30 counts nothing") << QStringList {"+0 30"} << "00:00" << "00:00";
+    QTest::newRow("+30 mended") << QStringList {"+30"} << "00:30" << "00:50";
+    QTest::newRow("minus empty") << QStringList {"-"} << "00:00" << "00:00";
+    QTest::newRow("-0830 in row 10") << QStringList {"+", "+", "+", "+", "+", "+", "+", "+", "+", "-0830"} << "-08:30" << "-08:50";
     // clang-format on
 }
 

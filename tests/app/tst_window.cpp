@@ -98,40 +98,25 @@ void TestWindow::controls_data()
     const QString form = QStringLiteral("FormStundenwandler");
     const QString group = QStringLiteral("GroupBox1");
 
-    QTest::newRow("btnLoeschen") << "btnLoeschen"
-                                 << "QPushButton" << form << QRect(24, 369, 75, 25) << "&Löschen"
-                                 << true << "";
-    QTest::newRow("btnBeenden") << "btnBeenden"
-                                << "QPushButton" << form << QRect(120, 369, 75, 25) << "&Beenden"
-                                << true << "";
-    QTest::newRow("GroupBox1") << "GroupBox1"
-                               << "QGroupBox" << form << QRect(8, 8, 201, 347) << " Umrechnung "
-                               << true << "";
-    QTest::newRow("Label1") << "Label1"
-                            << "QLabel" << group << QRect(24, 21, 34, 13) << "Uhrzeit" << true
+    QTest::newRow("btnLoeschen") << "btnLoeschen" << "QPushButton" << form << QRect(24, 369, 75, 25) << "&Löschen" << true << "";
+    QTest::newRow("btnBeenden") << "btnBeenden" << "QPushButton" << form << QRect(120, 369, 75, 25) << "&Beenden" << true << "";
+    QTest::newRow("GroupBox1") << "GroupBox1" << "QGroupBox" << form << QRect(8, 8, 201, 347) << " Umrechnung " << true << "";
+    QTest::newRow("Label1") << "Label1" << "QLabel" << group << QRect(24, 21, 34, 13) << "Uhrzeit" << true
                             << "";
-    QTest::newRow("Label2") << "Label2"
-                            << "QLabel" << group << QRect(117, 21, 60, 13) << "Industriezeit"
-                            << true << "";
+    QTest::newRow("Label2") << "Label2" << "QLabel" << group << QRect(117, 21, 60, 13) << "Industriezeit" << true << "";
     for (int n = 1; n <= 10; ++n) {
         const int top = 40 + 27 * (n - 1);
         const QString normal = QStringLiteral("edNormal%1").arg(n);
         const QString decimal = QStringLiteral("edDecimal%1").arg(n);
-        QTest::newRow(qPrintable(normal))
-            << normal << "TMaskEdit" << group << QRect(24, top, 60, 21) << "!+90:00;0;_" << true
+        QTest::newRow(qPrintable(normal)) << normal << "TMaskEdit" << group << QRect(24, top, 60, 21) << "!+90:00;0;_" << true
             << QStringLiteral("Uhrzeit %1").arg(n);
-        QTest::newRow(qPrintable(decimal))
-            << decimal << "TMaskEdit" << group << QRect(117, top, 60, 21) << "!+90.00;0;_" << true
+        QTest::newRow(qPrintable(decimal)) << decimal << "TMaskEdit" << group << QRect(117, top, 60, 21) << "!+90.00;0;_" << true
             << QStringLiteral("Industriezeit %1").arg(n);
     }
-    QTest::newRow("Panel1") << "Panel1"
-                            << "QFrame" << group << QRect(24, 310, 153, 2) << "" << true << "";
-    QTest::newRow("edSummNormal") << "edSummNormal"
-                                  << "QLineEdit" << group << QRect(24, 318, 60, 21) << "" << false
+    QTest::newRow("Panel1") << "Panel1" << "QFrame" << group << QRect(24, 310, 153, 2) << "" << true << "";
+    QTest::newRow("edSummNormal") << "edSummNormal" << "QLineEdit" << group << QRect(24, 318, 60, 21) << "" << false
                                   << "Summe Uhrzeit";
-    QTest::newRow("edSummDecimal")
-        << "edSummDecimal"
-        << "QLineEdit" << group << QRect(117, 318, 60, 21) << "" << false << "Summe Industriezeit";
+    QTest::newRow("edSummDecimal") << "edSummDecimal" << "QLineEdit" << group << QRect(117, 318, 60, 21) << "" << false << "Summe Industriezeit";
     // clang-format on
 }
 
@@ -265,44 +250,27 @@ void TestWindow::buttonKeys_data()
     QTest::addColumn<bool>("closed");
 
     const Qt::KeyboardModifiers none;
-    QTest::newRow("Alt+L in a field")
-        << "edNormal3" << int(Qt::Key_L) << Qt::KeyboardModifiers(Qt::AltModifier) << true << false;
-    QTest::newRow("Alt+L on btnBeenden") << "btnBeenden" << int(Qt::Key_L)
-                                         << Qt::KeyboardModifiers(Qt::AltModifier) << true << false;
-    QTest::newRow("Alt+B in a field") << "edDecimal4" << int(Qt::Key_B)
-                                      << Qt::KeyboardModifiers(Qt::AltModifier) << false << true;
-    QTest::newRow("Alt+B on btnLoeschen")
-        << "btnLoeschen" << int(Qt::Key_B) << Qt::KeyboardModifiers(Qt::AltModifier) << false
+    QTest::newRow("Alt+L in a field") << "edNormal3" << int(Qt::Key_L) << Qt::KeyboardModifiers(Qt::AltModifier) << true << false;
+    QTest::newRow("Alt+L on btnBeenden") << "btnBeenden" << int(Qt::Key_L) << Qt::KeyboardModifiers(Qt::AltModifier) << true << false;
+    QTest::newRow("Alt+B in a field") << "edDecimal4" << int(Qt::Key_B) << Qt::KeyboardModifiers(Qt::AltModifier) << false << true;
+    QTest::newRow("Alt+B on btnLoeschen") << "btnLoeschen" << int(Qt::Key_B) << Qt::KeyboardModifiers(Qt::AltModifier) << false
         << true;
     QTest::newRow("L on btnBeenden") << "btnBeenden" << int(Qt::Key_L) << none << true << false;
-    QTest::newRow("Alt+Shift+L in a field")
-        << "edNormal3" << int(Qt::Key_L)
-        << Qt::KeyboardModifiers(Qt::AltModifier | Qt::ShiftModifier) << true << false;
-    QTest::newRow("Alt+Shift+B in a field")
-        << "edNormal3" << int(Qt::Key_B)
-        << Qt::KeyboardModifiers(Qt::AltModifier | Qt::ShiftModifier) << false << true;
-    QTest::newRow("Shift+L on btnLoeschen")
-        << "btnLoeschen" << int(Qt::Key_L) << Qt::KeyboardModifiers(Qt::ShiftModifier) << true
+    QTest::newRow("Alt+Shift+L in a field") << "edNormal3" << int(Qt::Key_L) << Qt::KeyboardModifiers(Qt::AltModifier | Qt::ShiftModifier) << true << false;
+    QTest::newRow("Alt+Shift+B in a field") << "edNormal3" << int(Qt::Key_B) << Qt::KeyboardModifiers(Qt::AltModifier | Qt::ShiftModifier) << false << true;
+    QTest::newRow("Shift+L on btnLoeschen") << "btnLoeschen" << int(Qt::Key_L) << Qt::KeyboardModifiers(Qt::ShiftModifier) << true
         << false;
     QTest::newRow("B on btnLoeschen") << "btnLoeschen" << int(Qt::Key_B) << none << false << true;
-    QTest::newRow("L in a field types nothing")
-        << "edNormal3" << int(Qt::Key_L) << none << false << false;
-    QTest::newRow("Ctrl+L on a button")
-        << "btnLoeschen" << int(Qt::Key_L) << Qt::KeyboardModifiers(Qt::ControlModifier) << false
+    QTest::newRow("L in a field types nothing") << "edNormal3" << int(Qt::Key_L) << none << false << false;
+    QTest::newRow("Ctrl+L on a button") << "btnLoeschen" << int(Qt::Key_L) << Qt::KeyboardModifiers(Qt::ControlModifier) << false
         << false;
-    QTest::newRow("Return on btnLoeschen")
-        << "btnLoeschen" << int(Qt::Key_Return) << none << true << false;
-    QTest::newRow("keypad Enter on btnLoeschen")
-        << "btnLoeschen" << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << true
+    QTest::newRow("Return on btnLoeschen") << "btnLoeschen" << int(Qt::Key_Return) << none << true << false;
+    QTest::newRow("keypad Enter on btnLoeschen") << "btnLoeschen" << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << true
         << false;
-    QTest::newRow("Space on btnLoeschen")
-        << "btnLoeschen" << int(Qt::Key_Space) << none << true << false;
-    QTest::newRow("Return on btnBeenden")
-        << "btnBeenden" << int(Qt::Key_Return) << none << false << true;
-    QTest::newRow("Space on btnBeenden")
-        << "btnBeenden" << int(Qt::Key_Space) << none << false << true;
-    QTest::newRow("Return in a field clicks nothing")
-        << "edNormal3" << int(Qt::Key_Return) << none << false << false;
+    QTest::newRow("Space on btnLoeschen") << "btnLoeschen" << int(Qt::Key_Space) << none << true << false;
+    QTest::newRow("Return on btnBeenden") << "btnBeenden" << int(Qt::Key_Return) << none << false << true;
+    QTest::newRow("Space on btnBeenden") << "btnBeenden" << int(Qt::Key_Space) << none << false << true;
+    QTest::newRow("Return in a field clicks nothing") << "edNormal3" << int(Qt::Key_Return) << none << false << false;
     // clang-format on
 }
 
@@ -356,29 +324,16 @@ void TestWindow::escape_data()
     QTest::addColumn<QString>("display");
 
     const Qt::KeyboardModifiers none;
-    QTest::newRow("button focused") << "btnLoeschen"
-                                    << "" << none << true << "";
-    QTest::newRow("unmodified field") << "edNormal1"
-                                      << "" << none << true << "";
-    QTest::newRow("unmodified, filled field") << "edNormal1"
-                                              << "0830\t" << none << true << "";
-    QTest::newRow("modified field undoes") << "edNormal1"
-                                           << "0" << none << false << "+__:__";
-    QTest::newRow("modified industrial field undoes") << "edDecimal1"
-                                                      << "087" << none << false << "+__.__";
-    QTest::newRow("modified at minute tens: discarded") << "edNormal1"
-                                                        << "08" << none << false << "+08:__";
-    QTest::newRow("right after a sign key") << "edNormal1"
-                                            << "0-" << none << true << "";
-    QTest::newRow("Shift+Escape on a button")
-        << "btnLoeschen"
-        << "" << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << "";
-    QTest::newRow("Shift+Escape in a field")
-        << "edNormal1"
-        << "" << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << "+__:__";
-    QTest::newRow("Ctrl+Escape on a button")
-        << "btnBeenden"
-        << "" << Qt::KeyboardModifiers(Qt::ControlModifier) << false << "";
+    QTest::newRow("button focused") << "btnLoeschen" << "" << none << true << "";
+    QTest::newRow("unmodified field") << "edNormal1" << "" << none << true << "";
+    QTest::newRow("unmodified, filled field") << "edNormal1" << "0830\t" << none << true << "";
+    QTest::newRow("modified field undoes") << "edNormal1" << "0" << none << false << "+__:__";
+    QTest::newRow("modified industrial field undoes") << "edDecimal1" << "087" << none << false << "+__.__";
+    QTest::newRow("modified at minute tens: discarded") << "edNormal1" << "08" << none << false << "+08:__";
+    QTest::newRow("right after a sign key") << "edNormal1" << "0-" << none << true << "";
+    QTest::newRow("Shift+Escape on a button") << "btnLoeschen" << "" << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << "";
+    QTest::newRow("Shift+Escape in a field") << "edNormal1" << "" << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << "+__:__";
+    QTest::newRow("Ctrl+Escape on a button") << "btnBeenden" << "" << Qt::KeyboardModifiers(Qt::ControlModifier) << false << "";
     // clang-format on
 }
 

@@ -40,33 +40,15 @@ void TestSpokenFields::fieldDescribesItsCells_data()
     const QString industrialPlus = QStringLiteral("!+90.00;0;_");
     const QString industrialMinus = QStringLiteral("!-90.00;0;_");
 
-    QTest::newRow("empty clock") << clockPlus << ""
-                                 << "+__:__"
-                                 << "leer";
-    QTest::newRow("empty industrial") << industrialPlus << ""
-                                      << "+__.__"
-                                      << "leer";
-    QTest::newRow("+08:30") << clockPlus << "0830"
-                            << "+08:30"
-                            << "plus 8 Stunden 30 Minuten";
-    QTest::newRow("-08:30") << clockMinus << "0830"
-                            << "-08:30"
-                            << "minus 8 Stunden 30 Minuten";
-    QTest::newRow("+_1:01") << clockPlus << "101"
-                            << "+_1:01"
-                            << "plus 1 Stunde 1 Minute";
-    QTest::newRow("-08.50") << industrialMinus << "0850"
-                            << "-08.50"
-                            << "minus 8,50 Stunden";
-    QTest::newRow("+01.00") << industrialPlus << "0100"
-                            << "+01.00"
-                            << "plus 1,00 Stunden";
-    QTest::newRow("+_8:3 incomplete") << clockPlus << "83 "
-                                      << "+_8:3 "
-                                      << "plus 8 Stunden, unvollständig";
-    QTest::newRow("-__:__ empty minus") << clockMinus << ""
-                                        << "-__:__"
-                                        << "minus, leer";
+    QTest::newRow("empty clock") << clockPlus << "" << "+__:__" << "leer";
+    QTest::newRow("empty industrial") << industrialPlus << "" << "+__.__" << "leer";
+    QTest::newRow("+08:30") << clockPlus << "0830" << "+08:30" << "plus 8 Stunden 30 Minuten";
+    QTest::newRow("-08:30") << clockMinus << "0830" << "-08:30" << "minus 8 Stunden 30 Minuten";
+    QTest::newRow("+_1:01") << clockPlus << "101" << "+_1:01" << "plus 1 Stunde 1 Minute";
+    QTest::newRow("-08.50") << industrialMinus << "0850" << "-08.50" << "minus 8,50 Stunden";
+    QTest::newRow("+01.00") << industrialPlus << "0100" << "+01.00" << "plus 1,00 Stunden";
+    QTest::newRow("+_8:3 incomplete") << clockPlus << "83 " << "+_8:3 " << "plus 8 Stunden, unvollständig";
+    QTest::newRow("-__:__ empty minus") << clockMinus << "" << "-__:__" << "minus, leer";
     // clang-format on
 }
 
@@ -99,16 +81,8 @@ void TestSpokenFields::typedRowAndTotalsAreDescribed_data()
     QTest::addColumn<QString>("summNormal");
     QTest::addColumn<QString>("summDecimal");
 
-    QTest::newRow("0830") << "0830"
-                          << "plus 8 Stunden 30 Minuten"
-                          << "plus 8,50 Stunden"
-                          << "8 Stunden 30 Minuten"
-                          << "8,50 Stunden";
-    QTest::newRow("0115, then minus") << "0115-"
-                                      << "minus 1 Stunde 15 Minuten"
-                                      << "minus 1,25 Stunden"
-                                      << "minus 1 Stunde 15 Minuten"
-                                      << "minus 1,25 Stunden";
+    QTest::newRow("0830") << "0830" << "plus 8 Stunden 30 Minuten" << "plus 8,50 Stunden" << "8 Stunden 30 Minuten" << "8,50 Stunden";
+    QTest::newRow("0115, then minus") << "0115-" << "minus 1 Stunde 15 Minuten" << "minus 1,25 Stunden" << "minus 1 Stunde 15 Minuten" << "minus 1,25 Stunden";
     // clang-format on
 }
 

@@ -67,8 +67,7 @@ void TestSpokenTime::spoken_data()
     QTest::newRow("word") << "Summe" << clock << "Summe";
     QTest::newRow("no separator") << "+0830" << clock << "+0830";
     QTest::newRow("one minute cell") << "+08:3" << clock << "+08:3";
-    QTest::newRow("endless digits")
-        << QString(400, u'9') + ":00" << clock << QString(400, u'9') + " Stunden 0 Minuten";
+    QTest::newRow("endless digits") << QString(400, u'9') + ":00" << clock << QString(400, u'9') + " Stunden 0 Minuten";
     // clang-format on
 }
 

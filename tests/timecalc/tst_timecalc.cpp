@@ -117,8 +117,7 @@ void TestTimecalc::fixedPointText_data()
     // 1000.00500000000000000 at 18 digits; the rounding goes by that string.
     QTest::newRow("tie made by the 18-digit string") << 1000.005 << '.' << QByteArray("1000.01");
     // Ten significant places at most: the hundredths are cut off.
-    QTest::newRow("precision caps the places")
-        << 123456789.125 << '.' << QByteArray("123456789.10");
+    QTest::newRow("precision caps the places") << 123456789.125 << '.' << QByteArray("123456789.10");
     QTest::newRow("9.995 carry through nines") << 9.9951 << '.' << QByteArray("10.00");
     QTest::newRow("1e-300 is zero") << 1e-300 << '.' << QByteArray("0.00");
     // clang-format on
@@ -376,22 +375,14 @@ void TestTimecalc::replaceAll_data()
     QTest::addColumn<QByteArray>("newText");
     QTest::addColumn<QByteArray>("expected");
 
-    QTest::newRow("colon to point") << QByteArray("!+90:00;0;_") << QByteArray(":")
-                                    << QByteArray(".") << QByteArray("!+90.00;0;_");
-    QTest::newRow("nothing to replace") << QByteArray("!+90.00;0;_") << QByteArray(":")
-                                        << QByteArray(".") << QByteArray("!+90.00;0;_");
-    QTest::newRow("case ignored") << QByteArray("AbA") << QByteArray("a") << QByteArray("x")
-                                  << QByteArray("xbx");
-    QTest::newRow("rest keeps its case")
-        << QByteArray("aBcAbC") << QByteArray("B") << QByteArray("-") << QByteArray("a-cA-C");
-    QTest::newRow("no overlap") << QByteArray("aaa") << QByteArray("aa") << QByteArray("b")
-                                << QByteArray("ba");
-    QTest::newRow("new text holds old text")
-        << QByteArray("a.b") << QByteArray(".") << QByteArray("..") << QByteArray("a..b");
-    QTest::newRow("empty text") << QByteArray("") << QByteArray(":") << QByteArray(".")
-                                << QByteArray("");
-    QTest::newRow("empty old text")
-        << QByteArray("abc") << QByteArray("") << QByteArray("x") << QByteArray("abc");
+    QTest::newRow("colon to point") << QByteArray("!+90:00;0;_") << QByteArray(":") << QByteArray(".") << QByteArray("!+90.00;0;_");
+    QTest::newRow("nothing to replace") << QByteArray("!+90.00;0;_") << QByteArray(":") << QByteArray(".") << QByteArray("!+90.00;0;_");
+    QTest::newRow("case ignored") << QByteArray("AbA") << QByteArray("a") << QByteArray("x") << QByteArray("xbx");
+    QTest::newRow("rest keeps its case") << QByteArray("aBcAbC") << QByteArray("B") << QByteArray("-") << QByteArray("a-cA-C");
+    QTest::newRow("no overlap") << QByteArray("aaa") << QByteArray("aa") << QByteArray("b") << QByteArray("ba");
+    QTest::newRow("new text holds old text") << QByteArray("a.b") << QByteArray(".") << QByteArray("..") << QByteArray("a..b");
+    QTest::newRow("empty text") << QByteArray("") << QByteArray(":") << QByteArray(".") << QByteArray("");
+    QTest::newRow("empty old text") << QByteArray("abc") << QByteArray("") << QByteArray("x") << QByteArray("abc");
     // clang-format on
 }
 
@@ -565,32 +556,21 @@ void TestTimecalc::totals_data()
 
     using Fields = QList<QByteArray>;
     QTest::newRow("all empty") << Fields {} << QByteArray("00:00") << QByteArray("00:00");
-    QTest::newRow("0830 + 0145") << Fields {"+0830", "+0145"} << QByteArray("10:15")
-                                 << QByteArray("10:25");
-    QTest::newRow("0830 - 0945") << Fields {"+0830", "-0945"} << QByteArray("-01:15")
-                                 << QByteArray("-01:25");
-    QTest::newRow("negative under an hour")
-        << Fields {"-0030"} << QByteArray("-00:30") << QByteArray("-00:50");
+    QTest::newRow("0830 + 0145") << Fields {"+0830", "+0145"} << QByteArray("10:15") << QByteArray("10:25");
+    QTest::newRow("0830 - 0945") << Fields {"+0830", "-0945"} << QByteArray("-01:15") << QByteArray("-01:25");
+    QTest::newRow("negative under an hour") << Fields {"-0030"} << QByteArray("-00:30") << QByteArray("-00:50");
     QTest::newRow("minus zero") << Fields {"-0000"} << QByteArray("00:00") << QByteArray("00:00");
-    QTest::newRow("minutes carried")
-        << Fields {"+0045", "+0030"} << QByteArray("01:15") << QByteArray("01:25");
-    QTest::newRow("ten times 9959")
-        << Fields(10, "+9959") << QByteArray("999:50") << QByteArray("999:83");
-    QTest::newRow("ten times minus 9999")
-        << Fields(10, "-9999") << QByteArray("-1006:30") << QByteArray("-1006:50");
+    QTest::newRow("minutes carried") << Fields {"+0045", "+0030"} << QByteArray("01:15") << QByteArray("01:25");
+    QTest::newRow("ten times 9959") << Fields(10, "+9959") << QByteArray("999:50") << QByteArray("999:83");
+    QTest::newRow("ten times minus 9999") << Fields(10, "-9999") << QByteArray("-1006:30") << QByteArray("-1006:50");
     QTest::newRow("0875 carried") << Fields {"+0875"} << QByteArray("09:15") << QByteArray("09:25");
-    QTest::newRow("blank tens of hours")
-        << Fields {"+830"} << QByteArray("08:30") << QByteArray("08:50");
-    QTest::newRow("blank tens of minutes")
-        << Fields {"+08 5"} << QByteArray("08:05") << QByteArray("08:08");
-    QTest::newRow("blank last cell")
-        << Fields {"+083 "} << QByteArray("00:00") << QByteArray("00:00");
-    QTest::newRow("blank units of hours")
-        << Fields {"+0 30"} << QByteArray("00:00") << QByteArray("00:00");
+    QTest::newRow("blank tens of hours") << Fields {"+830"} << QByteArray("08:30") << QByteArray("08:50");
+    QTest::newRow("blank tens of minutes") << Fields {"+08 5"} << QByteArray("08:05") << QByteArray("08:08");
+    QTest::newRow("blank last cell") << Fields {"+083 "} << QByteArray("00:00") << QByteArray("00:00");
+    QTest::newRow("blank units of hours") << Fields {"+0 30"} << QByteArray("00:00") << QByteArray("00:00");
     QTest::newRow("blank hours") << Fields {"+30"} << QByteArray("00:30") << QByteArray("00:50");
     QTest::newRow("minus empty") << Fields {"-"} << QByteArray("00:00") << QByteArray("00:00");
-    QTest::newRow("unreadable field among others")
-        << Fields {"+0100", "+083 ", "-0015"} << QByteArray("00:45") << QByteArray("00:75");
+    QTest::newRow("unreadable field among others") << Fields {"+0100", "+083 ", "-0015"} << QByteArray("00:45") << QByteArray("00:75");
     // clang-format on
 }
 
