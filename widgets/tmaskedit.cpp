@@ -92,9 +92,13 @@ void TMaskEdit::setEditMask(const QString &mask)
         return;
     }
     const int caret = m_cells.caretPos();
+    const bool wideSelection = m_cells.selectionLength() > 1;
     if (!m_cells.setMask(mask))
         return;
-    if (hasFocus())
+    // The caret cell is selected again. A selection of several cells, as
+    // after entering by Tab, stays whole: narrowed to the sign cell it would
+    // swallow the first digit typed after a sign key ("-0945" gave "-94:50").
+    if (hasFocus() && !wideSelection)
         m_cells.placeCaret(caret);
     showCells();
     // A time separator of "." shows both kinds alike; the reading differs.

@@ -21,6 +21,7 @@ private slots:
     void signKeys_data();
     void signKeys();
     void leavingAfterSignKeyNeedsNoCheck();
+    void signKeyAfterTabStartsEntry();
     void minuteRuleDiscards_data();
     void minuteRuleDiscards();
     void releaseThatChangesNothingRewritesRow_data();
@@ -193,6 +194,21 @@ void TestHandlers::leavingAfterSignKeyNeedsNoCheck()
     QCOMPARE(w.focusName(), QStringLiteral("edNormal2"));
     QTest::qWait(20); // an error dialog would have come by now
     QVERIFY(m_boxes->shown.isEmpty());
+}
+
+void TestHandlers::signKeyAfterTabStartsEntry()
+{
+    // Tab selects every cell of the field; the sign key must not narrow that
+    // to the sign cell, where the first digit of the entry would be lost.
+    w.clickInto(QStringLiteral("edNormal1"));
+    w.type(QStringLiteral("0830"));
+    w.key(Qt::Key_Tab);
+    QCOMPARE(w.focusName(), QStringLiteral("edNormal2"));
+    w.type(QStringLiteral("-0945"));
+    QCOMPARE(w.display(QStringLiteral("edNormal2")), QStringLiteral("-09:45"));
+    QCOMPARE(w.display(QStringLiteral("edDecimal2")), QStringLiteral("-09.75"));
+    QCOMPARE(w.total(QStringLiteral("edSummNormal")), QStringLiteral("-01:15"));
+    QCOMPARE(w.total(QStringLiteral("edSummDecimal")), QStringLiteral("-01:25"));
 }
 
 void TestHandlers::minuteRuleDiscards_data()

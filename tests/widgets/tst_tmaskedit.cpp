@@ -234,6 +234,15 @@ void TestTMaskEdit::maskChangeKeepsCaret()
     field->setEditMask(plusClock);
     QCOMPARE(field->caretPos(), 6);
     QCOMPARE(field->selectionLength(), 0);
+
+    // All cells selected, as after Tab: the selection stays whole, so the
+    // next digit starts a new entry instead of being used up at the sign.
+    host->keys("<Home><S-End>");
+    field->setEditMask(minusClock);
+    QCOMPARE(field->caretPos(), 0);
+    QCOMPARE(field->selectionLength(), 6);
+    host->keys("0945");
+    QCOMPARE(field->displayText(), QStringLiteral("-09:45"));
 }
 
 void TestTMaskEdit::refusesOtherMasks()
