@@ -57,6 +57,12 @@ namespace {
 const QString emptyNormal = QStringLiteral("+__:__");
 const QString emptyDecimal = QStringLiteral("+__.__");
 
+// The empty template of the named field's column.
+QString emptyDisplay(const QString &fieldName)
+{
+    return fieldName.contains(QLatin1String("Decimal")) ? emptyDecimal : emptyNormal;
+}
+
 } // namespace
 
 void TestHandlers::init()
@@ -131,8 +137,7 @@ void TestHandlers::rowTyped()
     // No other row was touched.
     for (const QString &name : WindowFixture::fieldNames()) {
         if (name != fieldName && name != otherName)
-            QCOMPARE(w.display(name),
-                name.contains(QLatin1String("Decimal")) ? emptyDecimal : emptyNormal);
+            QCOMPARE(w.display(name), emptyDisplay(name));
     }
 }
 
@@ -316,8 +321,7 @@ void TestHandlers::tabIntoEmptyField()
     const QString fromPartner = from.contains(QLatin1String("Decimal"))
         ? QString(from).replace(QLatin1String("Decimal"), QLatin1String("Normal"))
         : QString(from).replace(QLatin1String("Normal"), QLatin1String("Decimal"));
-    QCOMPARE(w.display(fromPartner),
-        fromPartner.contains(QLatin1String("Decimal")) ? emptyDecimal : emptyNormal);
+    QCOMPARE(w.display(fromPartner), emptyDisplay(fromPartner));
 }
 
 void TestHandlers::clickSelectsFirstHourDigit_data()
@@ -395,8 +399,7 @@ void TestHandlers::clearAcceleratorInField()
     QCOMPARE(w.total(QStringLiteral("edSummDecimal")), QStringLiteral("00:00"));
     for (const QString &name : WindowFixture::fieldNames()) {
         if (name != QLatin1String("edNormal6"))
-            QCOMPARE(w.display(name),
-                name.contains(QLatin1String("Decimal")) ? emptyDecimal : emptyNormal);
+            QCOMPARE(w.display(name), emptyDisplay(name));
     }
 }
 
