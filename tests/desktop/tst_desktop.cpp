@@ -229,7 +229,7 @@ void TestDesktop::startXServer(QProcessEnvironment &env)
 {
     // -displayfd writes the number of a free display once the server listens.
     xServer.start(QStringLiteral("Xvfb"),
-        {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
     QVERIFY2(xServer.waitForStarted(10000), qPrintable(xServer.errorString()));
     QByteArray number;
     QDeadlineTimer deadline(20000);
@@ -239,12 +239,18 @@ void TestDesktop::startXServer(QProcessEnvironment &env)
     QVERIFY2(number.contains('\n'), "Xvfb announced no display");
     env.insert("DISPLAY", u':' + QString::fromLatin1(number.trimmed()));
 
+    // On a loaded machine the first client may still be turned away: wait
+    // until one gets through before the window manager tries.
+    QTRY_VERIFY_WITH_TIMEOUT(run("xprop", {"-root", "-len", "0"}, 5000, env).exitCode == 0, 20000);
+
     windowManager.setProcessEnvironment(env);
+    windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     windowManager.start(QStringLiteral("openbox"), {"--sm-disable"});
     QVERIFY2(windowManager.waitForStarted(10000), qPrintable(windowManager.errorString()));
     // The window manager is up once it has put its check window on the root.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, 5000, env).output.contains("window id"),
+    QTRY_VERIFY_WITH_TIMEOUT(windowManager.state() != QProcess::NotRunning &&
+            run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, 5000, env)
+                .output.contains("window id"),
         20000);
 }
 
