@@ -3,14 +3,14 @@
 # time, starting from a copy of its seed corpus so that the repository stays
 # untouched. Exits non-zero when a target fails to build or finds a crash.
 #
-#   FUZZ_SECONDS    seconds per target (default 15; four targets, about a minute)
+#   FUZZ_SECONDS    seconds per target (default 60: about a minute per target)
 #   FUZZ_BUILD_DIR  build directory (default build-fuzz in the source tree)
 #   FUZZ_CXX        compiler (default clang++)
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
-seconds=${FUZZ_SECONDS:-15}
+seconds=${FUZZ_SECONDS:-60}
 cxx=${FUZZ_CXX:-clang++}
 targets="fuzz_parse fuzz_conversions fuzz_format fuzz_textops"
 
