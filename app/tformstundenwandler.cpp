@@ -2,6 +2,7 @@
 
 #include "app/buttonaccelerators.h"
 #include "app/errordialog.h"
+#include "app/windowcontextmenu.h"
 #include "widgets/spokentime.h"
 #include "widgets/tmaskedit.h"
 
@@ -96,9 +97,8 @@ void TFormStundenwandler::setFormStyle(FormStyle style)
 
 void TFormStundenwandler::contextMenuEvent(QContextMenuEvent *event)
 {
-    // Reached from every control that does not show a menu of its own: the
-    // background, the group box, the labels, the rule, the buttons and the
-    // disabled totals. The time fields show their edit menu instead.
+    // The menu key, with the focus on a button; the mouse opens the menu
+    // through WindowContextMenu.
     PopupMenu1->popup(event->globalPos());
     event->accept();
 }
@@ -187,6 +187,7 @@ void TFormStundenwandler::createControls()
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     ImmerimVordergrund1 = PopupMenu1->addAction(QStringLiteral("Immer im Vordergrund wechseln"));
     ImmerimVordergrund1->setObjectName(QStringLiteral("ImmerimVordergrund1"));
+    new WindowContextMenu(this, PopupMenu1);
 }
 
 void TFormStundenwandler::setupTabOrder()

@@ -45,6 +45,8 @@ private slots:
     void contextMenu_data();
     void contextMenu();
     void contextMenuInTimeField();
+    void rightClickOnFieldChecksTheEditedOne();
+    void otherMouseButtonsDoNothing();
 
 private:
     WindowFixture w;
@@ -481,6 +483,13 @@ void TestWindow::contextMenu()
     QFETCH(QString, target);
     QFETCH(QPoint, pos);
 
+    // The field being edited holds an incomplete entry: a right-click that
+    // took the focus from it would check it and show the error instead.
+    w.clickInto(QStringLiteral("edNormal2"));
+    w.type(QStringLiteral("083"));
+    TMaskEdit *edited = w.field(QStringLiteral("edNormal2"));
+    const int caret = edited->caretPos();
+
     QWidget *widget = target == w.form()->objectName() ? w.form() : w.control(target);
     auto *menu = w.control<QMenu>(QStringLiteral("PopupMenu1"));
     w.click(widget, pos, Qt::RightButton);
@@ -489,6 +498,25 @@ void TestWindow::contextMenu()
     QCOMPARE(menu->pos(), widget->mapToGlobal(pos));
     menu->close();
     QVERIFY(w.form()->isVisible());
+    QVERIFY(m_boxes->shown.isEmpty());
+    QCOMPARE(w.focusName(), QStringLiteral("edNormal2"));
+    QCOMPARE(edited->displayText(), QStringLiteral("+08:3_"));
+    QCOMPARE(edited->caretPos(), caret);
+    QVERIFY(edited->isModified());
+}
+
+void TestWindow::otherMouseButtonsDoNothing()
+{
+    w.clickInto(QStringLiteral("edNormal2"));
+    w.type(QStringLiteral("083"));
+    for (QWidget *target : {w.control(QStringLiteral("btnBeenden")),
+             static_cast<QWidget *>(w.field(QStringLiteral("edDecimal5")))})
+        w.click(target, Qt::MiddleButton);
+
+    QVERIFY(w.form()->isVisible());
+    QVERIFY(m_boxes->shown.isEmpty());
+    QCOMPARE(w.focusName(), QStringLiteral("edNormal2"));
+    QCOMPARE(w.display(QStringLiteral("edNormal2")), QStringLiteral("+08:3_"));
 }
 
 void TestWindow::contextMenuInTimeField()
@@ -500,6 +528,20 @@ void TestWindow::contextMenuInTimeField()
     QTRY_VERIFY(QApplication::activePopupWidget());
     QVERIFY(QApplication::activePopupWidget() != menu);
     QVERIFY(!menu->isVisible());
+}
+
+void TestWindow::rightClickOnFieldChecksTheEditedOne()
+{
+    // A right-click in another time field moves the focus there, as a left
+    // click does, and so the field being left is checked first.
+    w.clickInto(QStringLiteral("edNormal2"));
+    w.type(QStringLiteral("083"));
+    w.click(w.field(QStringLiteral("edDecimal7")), Qt::RightButton);
+
+    QTRY_COMPARE(m_boxes->shown.size(), 1);
+    QCOMPARE(m_boxes->shown[0].text, TMaskEdit::entryErrorMessage);
+    QTRY_COMPARE(w.focusName(), QStringLiteral("edNormal2"));
+    QCOMPARE(w.field(QStringLiteral("edNormal2"))->caretPos(), 5);
 }
 
 int runWindowTests(int argc, char **argv)

@@ -326,9 +326,12 @@ TestWindowRandom::Expectation TestWindowRandom::expectationFor(
     }
 
     // Mouse: a press that would move the focus out of a field checks it,
-    // and an incomplete entry keeps the press from going anywhere.
+    // and an incomplete entry keeps the press from going anywhere. A right
+    // press moves the focus only into another time field; elsewhere it opens
+    // the window's menu.
     const QWidget *target = clickFocusTarget(event.at);
-    const bool leaves = focusIndex >= 0 && target && target != before.focus;
+    const bool movesFocus = target && (event.button == Qt::LeftButton || fieldIndex(target) >= 0);
+    const bool leaves = focusIndex >= 0 && movesFocus && target != before.focus;
     if (leaves && failsCheck) {
         if (event.kind == UserEvent::Kind::DoubleClick) {
             // Each press of the pair is checked before any box is shown.
