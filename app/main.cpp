@@ -5,7 +5,11 @@
 
 int main(int argc, char *argv[])
 {
-    TApplication application(argc, argv);
+    // The program reads no command line. Qt would take its own options from
+    // it (-style, -reverse, -qwindowtitle, -qwindowgeometry, ...) and change
+    // the window; it sees the program's name only.
+    int qtArgc = argc > 0 ? 1 : 0;
+    TApplication application(qtArgc, argv);
     // Lets task bars and Wayland match the window to its desktop entry.
     TApplication::setDesktopFileName(QStringLiteral("io.github.stundenwandler.Stundenwandler"));
 

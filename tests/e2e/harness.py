@@ -373,9 +373,10 @@ class Program:
     # The last control the window creates: once it is on the bus, all are.
     LAST_CONTROL = "Summe Industriezeit"
 
-    def __init__(self, desktop, executable):
+    def __init__(self, desktop, executable, args=()):
         self.desktop = desktop
         self.executable = executable
+        self.args = list(args)
         self.process = None
         self.wid = None
         self.app = None
@@ -397,7 +398,8 @@ class Program:
         env = dict(self.desktop.env)
         env.update(QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        self.process = self.desktop.spawn([self.executable], self._log, env=env)
+        self.process = self.desktop.spawn([self.executable] + self.args,
+                                          self._log, env=env)
         self.wid = wait_until(self._find_window,
                               f"a visible window titled {self.TITLE!r}")
         self.app = wait_until(self._find_accessible_app,

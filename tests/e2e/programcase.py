@@ -31,8 +31,8 @@ class ProgramTestCase(unittest.TestCase):
     desktop = None
     executable = None
 
-    def start_program(self):
-        program = harness.Program(self.desktop, self.executable)
+    def start_program(self, args=()):
+        program = harness.Program(self.desktop, self.executable, args)
         self.addCleanup(self._stop, program)
         program.start()
         return program

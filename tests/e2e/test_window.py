@@ -34,6 +34,16 @@ class StartAndClose(ProgramTestCase):
         self.assertEqual(program.texts(CLOCK[1:]),
                          {name: "+__:__" for name in CLOCK[1:]})
 
+    def test_command_line_is_not_read(self):
+        # Qt's own options would retitle, resize and mirror the window.
+        program = self.start_program(
+            ["-qwindowtitle", "Fremd", "-qwindowgeometry", "600x100+5+5",
+             "-reverse", "-style", "windows"])
+        _, _, width, height = program.desktop.geometry(program.wid)
+        self.assertEqual((width, height), (218, 404))
+        self.wait_for_focus(program, "Löschen")
+        self.assertEqual(program.texts(empty_window()), empty_window())
+
     def test_escape_closes_with_exit_code_0(self):
         program = self.start_program()
         self.wait_for_focus(program, "Löschen")
