@@ -240,8 +240,9 @@ bool TMaskEdit::event(QEvent *event)
 
 bool TMaskEdit::takesEscape(const QKeyEvent *event) const
 {
+    // Shift still gives the Escape character; Ctrl and Alt make it a command.
     const Qt::KeyboardModifiers mods = event->modifiers() & ~ignoredModifiers;
-    if (event->key() != Qt::Key_Escape || mods != Qt::NoModifier)
+    if (event->key() != Qt::Key_Escape || (mods & ~Qt::ShiftModifier))
         return false;
     // While an Escape that the field took is held down, its repeats stay
     // here too, so that they do not press the window's cancel button.

@@ -335,7 +335,9 @@ void TestWindow::escape_data()
     QTest::newRow("right after a sign key") << "edNormal1" << "0-" << none << true << "";
     QTest::newRow("Shift+Escape on a button") << "btnLoeschen" << "" << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << "";
     QTest::newRow("Shift+Escape in a field") << "edNormal1" << "" << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << "+__:__";
+    QTest::newRow("Shift+Escape in a modified field undoes") << "edNormal1" << "0" << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << "+__:__";
     QTest::newRow("Ctrl+Escape on a button") << "btnBeenden" << "" << Qt::KeyboardModifiers(Qt::ControlModifier) << false << "";
+    QTest::newRow("Ctrl+Escape in a modified field") << "edNormal1" << "0" << Qt::KeyboardModifiers(Qt::ControlModifier) << false << "+0_:__";
     // clang-format on
 }
 

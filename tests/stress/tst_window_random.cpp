@@ -283,14 +283,12 @@ TestWindowRandom::Expectation TestWindowRandom::expectationFor(
         const bool command = mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         const int key = event.key;
         if (key == Qt::Key_Escape) {
-            // A modified field takes a plain Escape to undo; otherwise it
-            // presses the close button.
-            if (mods == Qt::NoModifier) {
-                if (focusIndex >= 0 && before.modified)
-                    e.escapeTaken = true;
-                else
-                    e.closeBy = QStringLiteral("Escape");
-            }
+            // A modified field takes a plain Escape, or one with Shift, to
+            // undo; otherwise a plain Escape presses the close button.
+            if (focusIndex >= 0 && before.modified && !(mods & ~Qt::ShiftModifier))
+                e.escapeTaken = true;
+            else if (mods == Qt::NoModifier)
+                e.closeBy = QStringLiteral("Escape");
         } else if (isKey(key, {Qt::Key_B, Qt::Key_L}) && (mods & Qt::AltModifier) &&
             !(mods & (Qt::ControlModifier | Qt::MetaModifier))) {
             // The accelerators act from anywhere and check nothing.
@@ -534,7 +532,11 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
     // converted; the clear button empties them all.
     auto *releasedField = qobject_cast<TMaskEdit *>(released.data());
     const int releasedIndex = fieldIndex(releasedField);
-    const bool converted = releasedIndex >= 0 && !expected.escapeTaken;
+    // The release of an Escape the field took reaches no handler; the
+    // release of a Shift held with it does.
+    const bool onlyEscapeReleased = expected.escapeTaken &&
+        !(event.modifiers & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier));
+    const bool converted = releasedIndex >= 0 && !onlyEscapeReleased;
     const int convertedIndex = converted ? partnerOf(releasedIndex) : -1;
     if (m_toggles == 1) {
         m_style = m_style == TFormStundenwandler::fsNormal ? TFormStundenwandler::fsStayOnTop

@@ -83,6 +83,7 @@ void FieldHost::keys(const QString &sequence)
         {"C-y", {Qt::Key_Y, Qt::ControlModifier}},
         {"Esc", {Qt::Key_Escape, Qt::NoModifier}},
         {"S-Esc", {Qt::Key_Escape, Qt::ShiftModifier}},
+        {"C-Esc", {Qt::Key_Escape, Qt::ControlModifier}},
         {"Enter", {Qt::Key_Return, Qt::NoModifier}},
         {"Tab", {Qt::Key_Tab, Qt::NoModifier}},
         {"S-Tab", {Qt::Key_Backtab, Qt::ShiftModifier}},

@@ -667,9 +667,18 @@ void TestTMaskEdit::escapeUndoesOnlyModifiedField()
     keyUps.clear();
     host->keys("<Esc>");
     QCOMPARE(host->escapeShortcuts->count(), 1);
+    // A modified field takes the Escape with Shift too, but not with Ctrl.
     host->keys("5");
     keyUps.clear();
     host->keys("<S-Esc>");
+    QCOMPARE(host->escapeShortcuts->count(), 1);
+    QCOMPARE(field->displayText(), "+__:__");
+    QVERIFY(!field->isModified());
+    // Only the release of Shift is reported.
+    QCOMPARE(keyUps.count(), 1);
+    QCOMPARE(keyUps.at(0).at(1).toInt(), int(Qt::Key_Shift));
+    host->keys("5");
+    host->keys("<C-Esc>");
     QCOMPARE(host->escapeShortcuts->count(), 1);
     QCOMPARE(field->displayText(), "+5_:__");
     keyUps.clear();
