@@ -1,6 +1,7 @@
 #include "widgets/tmaskedit.h"
 
 #include "widgets/spokentime.h"
+#include "widgets/timeseparator.h"
 
 #include <QAction>
 #include <QApplication>
@@ -217,14 +218,7 @@ void TMaskEdit::adoptLineEditSelection()
 
 QChar TMaskEdit::localeTimeSeparator()
 {
-    // Qt has no getter for the time separator: take the first character of
-    // the short time format that is neither a field letter nor a quote.
-    const QString format = QLocale().timeFormat(QLocale::ShortFormat);
-    for (const QChar c : format) {
-        if (!c.isLetterOrNumber() && c != u'\'')
-            return c;
-    }
-    return TimeCells::ClockSeparator;
+    return timeSeparatorOf(QLocale().timeFormat(QLocale::ShortFormat));
 }
 
 // --- Keyboard ---------------------------------------------------------------

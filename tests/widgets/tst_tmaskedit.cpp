@@ -1,5 +1,6 @@
 #include "fieldhost.h"
 
+#include "widgets/timeseparator.h"
 #include "widgets/tmaskedit.h"
 
 #include <QAction>
@@ -73,6 +74,8 @@ private slots:
     void middleClickPastesNothing();
 
     void localeSeparator();
+    void timeSeparatorOfFormat_data();
+    void timeSeparatorOfFormat();
     void contextMenu();
     void lineEditEditingCannotChangeCells();
     void lineEditSelectionFunctionsMoveCaret();
@@ -927,7 +930,42 @@ void TestTMaskEdit::localeSeparator()
     QLocale::setDefault(finnish);
     TMaskEdit fresh;
     QCOMPARE(fresh.displayText(), "+__.__");
+
+    // The day period in front of the hours is no separator.
+    const QLocale korean(QLocale::Korean, QLocale::SouthKorea);
+    QVERIFY(korean.timeFormat(QLocale::ShortFormat).startsWith(QStringLiteral("AP ")));
+    QLocale::setDefault(korean);
+    QCoreApplication::sendEvent(qApp, &change);
+    QCOMPARE(field->displayText(), "+08:30");
     QLocale::setDefault(QLocale::c());
+}
+
+void TestTMaskEdit::timeSeparatorOfFormat_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("separator");
+
+    QTest::newRow("C") << "HH:mm:ss" << ":";
+    QTest::newRow("Finnish") << "H.mm" << ".";
+    QTest::newRow("day period first") << "AP h:mm" << ":";
+    QTest::newRow("day period first, dot") << "AP h.mm" << ".";
+    QTest::newRow("day period glued") << "Bh:mm" << ":";
+    QTest::newRow("quoted text first") << "'Kl'. H.mm" << ".";
+    QTest::newRow("quoted text after") << "H:mm 'ч'." << ":";
+    QTest::newRow("quoted letter between") << "HH 'h' mm" << ":";
+    QTest::newRow("doubled quote between") << "HH''mm" << ":";
+    QTest::newRow("unclosed quote") << "HH 'x" << ":";
+    QTest::newRow("no hours") << "mm:ss" << ":";
+    QTest::newRow("empty") << "" << ":";
+    // clang-format on
+}
+
+void TestTMaskEdit::timeSeparatorOfFormat()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, separator);
+    QCOMPARE(QString(timeSeparatorOf(format)), separator);
 }
 
 void TestTMaskEdit::contextMenu()
