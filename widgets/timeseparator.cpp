@@ -1,8 +1,9 @@
 #include "widgets/timeseparator.h"
 
+#include "widgets/timecells.h"
+
 namespace {
 
-constexpr QChar defaultSeparator = u':';
 constexpr QChar quote = u'\'';
 
 bool isHourLetter(QChar c)
@@ -10,36 +11,35 @@ bool isHourLetter(QChar c)
     return c == u'h' || c == u'H';
 }
 
+// The position of the quote that closes the quoted text opened at `open`, or
+// the end of the format. A doubled quote, which stands for the quote itself,
+// closes at once.
+qsizetype closingQuote(QStringView format, qsizetype open)
+{
+    const qsizetype closing = format.indexOf(quote, open + 1);
+    return closing < 0 ? format.size() : closing;
+}
+
 } // namespace
 
 QChar timeSeparatorOf(QStringView timeFormat)
 {
     const qsizetype size = timeFormat.size();
+    // The hours, outside quoted text ("'Kl'. H.mm").
     qsizetype i = 0;
-    // The hours, outside quoted text ("'Kl'. H.mm"). A doubled quote, which
-    // stands for the quote itself, opens and closes at once.
-    bool quoted = false;
-    for (; i < size; ++i) {
+    for (; i < size && !isHourLetter(timeFormat[i]); ++i) {
         if (timeFormat[i] == quote)
-            quoted = !quoted;
-        else if (!quoted && isHourLetter(timeFormat[i]))
-            break;
+            i = closingQuote(timeFormat, i);
     }
     while (i < size && isHourLetter(timeFormat[i]))
         ++i;
 
     for (; i < size; ++i) {
         const QChar c = timeFormat[i];
-        if (c == quote) {
-            const qsizetype closing = timeFormat.indexOf(quote, i + 1);
-            if (closing < 0)
-                break;
-            i = closing;
-            continue;
-        }
-        if (c.isSpace())
-            continue;
-        return c.isPunct() || c.isSymbol() ? c : defaultSeparator;
+        if (c == quote)
+            i = closingQuote(timeFormat, i);
+        else if (!c.isSpace())
+            return c.isPunct() || c.isSymbol() ? c : TimeCells::ClockSeparator;
     }
-    return defaultSeparator;
+    return TimeCells::ClockSeparator;
 }
