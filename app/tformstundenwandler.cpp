@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
@@ -101,6 +102,16 @@ void TFormStundenwandler::contextMenuEvent(QContextMenuEvent *event)
     // through WindowContextMenu.
     PopupMenu1->popup(event->globalPos());
     event->accept();
+}
+
+void TFormStundenwandler::openContextMenuFromKeyboard()
+{
+    // The event the Menu key brings, at the caret of the focused control; a
+    // control without a menu of its own passes it on to the window.
+    QWidget *target = focusWidget() ? focusWidget() : this;
+    const QPoint pos = target->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, pos, target->mapToGlobal(pos));
+    QCoreApplication::sendEvent(target, &event);
 }
 
 void TFormStundenwandler::createControls()
@@ -206,10 +217,16 @@ void TFormStundenwandler::bindHandlers()
     // Every binding runs its handler guarded: an exception that escapes is
     // shown in the error dialog and goes no further into Qt.
     for (const Row &row : m_rows) {
-        connect(row.normal, &TMaskEdit::keyUp, this,
-            [this, row] { runGuarded([&] { edNormalKeyUp(row); }); });
-        connect(row.decimal, &TMaskEdit::keyUp, this,
-            [this, row] { runGuarded([&] { edDecimalKeyUp(row); }); });
+        // Every key release converts the row, and so does every edit, at
+        // once: the release of the key may reach another field (a Tab
+        // pressed before the digit was let go), or none at all (Escape's
+        // undo, the field's edit menu).
+        const auto convertNormal = [this, row] { runGuarded([&] { edNormalKeyUp(row); }); };
+        const auto convertDecimal = [this, row] { runGuarded([&] { edDecimalKeyUp(row); }); };
+        connect(row.normal, &TMaskEdit::keyUp, this, convertNormal);
+        connect(row.normal, &TMaskEdit::edited, this, convertNormal);
+        connect(row.decimal, &TMaskEdit::keyUp, this, convertDecimal);
+        connect(row.decimal, &TMaskEdit::edited, this, convertDecimal);
         row.normal->setOnKeyPress([this](TMaskEdit *sender, QChar &key) {
             // A handler ended by an exception types nothing.
             if (!runGuarded([&] { edNormalKeyPress(sender, key); }))
@@ -243,6 +260,12 @@ void TFormStundenwandler::bindHandlers()
     // key itself (a modified time field, an open menu).
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, btnBeenden, &QAbstractButton::click);
+
+    // Shift+F10, the desktop's other context menu key, opens what the Menu
+    // key opens: the focused time field's edit menu, or the window's menu.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    connect(
+        menuKey, &QShortcut::activated, this, &TFormStundenwandler::openContextMenuFromKeyboard);
 
     connect(ImmerimVordergrund1, &QAction::triggered, this,
         [this] { runGuarded([this] { ImmerimVordergrund1Click(); }); });
@@ -279,9 +302,10 @@ void TFormStundenwandler::edNormalKeyPress(TMaskEdit *sender, QChar &key)
         sender->setEditMask(plusNormalMask);
         key = QChar();
     }
-    // The tens of the minutes take 0 to 5 only; everything else typed there,
-    // control characters included, is dropped without a sound.
-    if (sender->caretPos() == minuteTensPos &&
+    // The tens of the minutes take 0 to 5 only; any other character typed
+    // there is dropped without a sound. The control characters are commands
+    // (Backspace, Enter, Escape, the clipboard keys) and act as at every cell.
+    if (sender->caretPos() == minuteTensPos && key.category() != QChar::Other_Control &&
         !(key >= QLatin1Char('0') && key <= QLatin1Char('5')))
         key = QChar();
 }

@@ -65,6 +65,7 @@ private:
     void calcSummDecimal();
     void updateSumm();
 
+    void openContextMenuFromKeyboard();
     void showErrorLater(const QString &message);
 
     QPushButton *btnLoeschen = nullptr;

@@ -167,6 +167,14 @@ template<typename Action> void TMaskEdit::guarded(Action &&action)
     }
 }
 
+template<typename Action> void TMaskEdit::userEdit(Action &&action)
+{
+    const QString before = m_cells.display();
+    guarded(action);
+    if (m_cells.display() != before)
+        guarded([this] { emit edited(this); });
+}
+
 void TMaskEdit::reportFailure(const QString &message)
 {
     try {
@@ -284,7 +292,7 @@ void TMaskEdit::handleShortcutOverride(QKeyEvent *event)
 void TMaskEdit::keyPressEvent(QKeyEvent *event)
 {
     event->accept();
-    guarded([&] { handleKeyPress(event); });
+    userEdit([&] { handleKeyPress(event); });
 }
 
 void TMaskEdit::handleKeyPress(QKeyEvent *event)
@@ -500,7 +508,7 @@ void TMaskEdit::inputMethodEvent(QInputMethodEvent *event)
     // Composed text goes through the typing rules; the preedit is not shown.
     event->accept();
     const QString committed = event->commitString();
-    guarded([&] { typeText(committed); });
+    userEdit([&] { typeText(committed); });
 }
 
 // --- Clipboard and commands -------------------------------------------------
@@ -556,15 +564,18 @@ void TMaskEdit::contextMenuEvent(QContextMenuEvent *event)
         QAction *action = menu->addAction(text);
         action->setEnabled(enabled);
         connect(action, &QAction::triggered, this,
-            [this, command] { guarded([&] { (this->*command)(); }); });
+            [this, command] { userEdit([&] { (this->*command)(); }); });
     };
-    add(QStringLiteral("&Rückgängig"), m_cells.isModified(), &TMaskEdit::undoChanges);
+    // Escape is the undo of a time field (Ctrl+Z does nothing); the menu
+    // shows it as the item's key. Only shown: the item binds no shortcut.
+    add(QStringLiteral("&Rückgängig\tEsc"), m_cells.isModified(), &TMaskEdit::undoChanges);
     menu->addSeparator();
     add(QStringLiteral("Aus&schneiden"), hasSelection, &TMaskEdit::cutToClipboard);
     add(QStringLiteral("&Kopieren"), hasSelection, &TMaskEdit::copyToClipboard);
     const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
     add(QStringLiteral("&Einfügen"), clip && clip->hasText(), &TMaskEdit::pasteFromClipboard);
-    add(QStringLiteral("&Löschen"), hasSelection, &TMaskEdit::deleteSelection);
+    // Not "Löschen", the window's button that empties every field.
+    add(QStringLiteral("E&ntfernen"), hasSelection, &TMaskEdit::deleteSelection);
     menu->addSeparator();
     add(QStringLiteral("Alles &auswählen"), true, &TMaskEdit::selectAllCells);
     menu->popup(event->globalPos());

@@ -68,6 +68,12 @@ public:
 signals:
     // Every release of a key while the field has the focus.
     void keyUp(TMaskEdit *sender, int key, Qt::KeyboardModifiers modifiers);
+    // The display changed through the user's editing: a typed character,
+    // Delete, Backspace, a cut or a paste, Escape's undo, or a new mask that
+    // the key-press handler assigned for a sign key. Emitted once the action
+    // has been handled in full; setFieldText and setEditMask called from
+    // outside an action emit nothing.
+    void edited(TMaskEdit *sender);
     // Left button pressed and released over the field, after its own handling.
     void clicked(TMaskEdit *sender);
     // Every beep of the field goes through here as well as to the speaker.
@@ -99,6 +105,9 @@ protected:
 
 private:
     template<typename Action> void guarded(Action &&action);
+    // Runs one editing action of the user, guarded, and emits edited if it
+    // changed the display.
+    template<typename Action> void userEdit(Action &&action);
     void reportFailure(const QString &message);
 
     void handleKeyPress(QKeyEvent *event);

@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QKeySequence>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -24,6 +26,11 @@ private slots:
     void signKeyAfterTabStartsEntry();
     void minuteRuleDiscards_data();
     void minuteRuleDiscards();
+    void minuteTensTakesCommands_data();
+    void minuteTensTakesCommands();
+    void everyEditConverts_data();
+    void everyEditConverts();
+    void releaseInAnotherFieldStillConverts();
     void releaseThatChangesNothingRewritesRow_data();
     void releaseThatChangesNothingRewritesRow();
     void tabIntoEmptyField_data();
@@ -230,8 +237,6 @@ void TestHandlers::minuteRuleDiscards_data()
     QTest::newRow("9 discarded") << int(Qt::Key_9) << "+08:__" << true;
     QTest::newRow("letter discarded silently") << int(Qt::Key_A) << "+08:__" << true;
     QTest::newRow("separator discarded") << int(Qt::Key_Colon) << "+08:__" << true;
-    QTest::newRow("Enter discarded, no check") << int(Qt::Key_Return) << "+08:__" << true;
-    QTest::newRow("Escape discarded, no undo") << int(Qt::Key_Escape) << "+08:__" << true;
     QTest::newRow("Backspace still erases") << int(Qt::Key_Backspace) << "+0_:__" << true;
     // clang-format on
 }
@@ -256,6 +261,161 @@ void TestHandlers::minuteRuleDiscards()
     QCOMPARE(w.form()->isVisible(), open);
     QCOMPARE(beeped.size(), 0);
     QCOMPARE(w.focusName(), name);
+}
+
+void TestHandlers::minuteTensTakesCommands_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<bool>("entryError");
+
+    // Typed after "083" and Left, with the caret on the 3 at the tens of the
+    // minutes and "4" on the clipboard: the commands act as at any cell.
+    QTest::newRow("Enter checks the entry") << "Return" << "+08:3_" << "4" << true;
+    QTest::newRow("Escape undoes") << "Esc" << "+__:__" << "4" << false;
+    QTest::newRow("Backspace erases") << "Backspace" << "+0_:3_" << "4" << false;
+    QTest::newRow("Ctrl+C copies") << "Ctrl+C" << "+08:3_" << "3" << false;
+    QTest::newRow("Ctrl+X cuts") << "Ctrl+X" << "+08:__" << "3" << false;
+    QTest::newRow("Ctrl+V pastes") << "Ctrl+V" << "+08:4_" << "4" << false;
+    QTest::newRow("a character still discarded") << "7" << "+08:3_" << "4" << false;
+    // clang-format on
+}
+
+void TestHandlers::minuteTensTakesCommands()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    QFETCH(QString, clipboard);
+    QFETCH(bool, entryError);
+
+    const QString name = QStringLiteral("edNormal5");
+    TMaskEdit *field = w.field(name);
+    w.clickInto(name);
+    w.type(QStringLiteral("083<"));
+    QCOMPARE(field->caretPos(), 4);
+    QGuiApplication::clipboard()->setText(QStringLiteral("4"));
+    QSignalSpy beeped(field, &TMaskEdit::beeped);
+
+    const QKeyCombination combination = QKeySequence(keys)[0];
+    w.key(combination.key(), combination.keyboardModifiers());
+
+    QCOMPARE(w.display(name), shown);
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    QVERIFY(w.form()->isVisible());
+    if (entryError) {
+        // The check fails at the units of the minutes.
+        QTRY_COMPARE(m_boxes->shown.size(), 1);
+        QCOMPARE(m_boxes->shown[0].text, TMaskEdit::entryErrorMessage);
+        m_boxes->shown.clear();
+        QCOMPARE(beeped.size(), 1);
+        QCOMPARE(field->caretPos(), 5);
+    } else {
+        QCOMPARE(beeped.size(), 0);
+    }
+    QTRY_COMPARE(w.focusName(), name);
+}
+
+void TestHandlers::everyEditConverts_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("selectFrom"); // then selects two cells, unless -1
+    QTest::addColumn<QString>("action"); // a key, or "menu:" and an item of the edit menu
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("otherShown");
+    QTest::addColumn<QString>("summNormal");
+    QTest::addColumn<QString>("summDecimal");
+
+    // "0945" is on the clipboard. The row and the totals must follow before
+    // any key is released.
+    QTest::newRow("typed digit") << "edNormal1" << "083" << -1 << "0" << "+08:30" << "+08.50" << "08:30" << "08:50";
+    QTest::newRow("Delete") << "edNormal1" << "0830<" << -1 << "Del" << "+08:3_" << "+00.00" << "00:00" << "00:00";
+    QTest::newRow("Backspace") << "edDecimal2" << "0850" << -1 << "Backspace" << "+08.5_" << "+00:00" << "00:00" << "00:00";
+    QTest::newRow("sign key") << "edNormal3" << "0830" << -1 << "-" << "-08:30" << "-08.50" << "-08:30" << "-08:50";
+    QTest::newRow("Escape undo") << "edNormal1" << "0830" << -1 << "Esc" << "+__:__" << "+00.00" << "00:00" << "00:00";
+    QTest::newRow("Ctrl+X") << "edNormal4" << "0830" << 1 << "Ctrl+X" << "+__:30" << "+00.50" << "00:30" << "00:50";
+    QTest::newRow("Ctrl+V") << "edDecimal5" << "0850" << 1 << "Ctrl+V" << "+09.45" << "+09:27" << "09:27" << "09:45";
+    QTest::newRow("Shift+Delete") << "edNormal6" << "0830" << 4 << "Shift+Del" << "+08:__" << "+00.00" << "00:00" << "00:00";
+    QTest::newRow("Shift+Insert") << "edNormal7" << "0830" << 1 << "Shift+Ins" << "+09:45" << "+09.75" << "09:45" << "09:75";
+    QTest::newRow("menu Ausschneiden") << "edNormal8" << "0830" << 1 << "menu:Aus&schneiden" << "+__:30" << "+00.50" << "00:30" << "00:50";
+    QTest::newRow("menu Einfügen") << "edNormal9" << "0830" << 1 << "menu:&Einfügen" << "+09:45" << "+09.75" << "09:45" << "09:75";
+    QTest::newRow("menu Entfernen") << "edDecimal10" << "0850" << 4 << "menu:E&ntfernen" << "+08.__" << "+00:00" << "00:00" << "00:00";
+    QTest::newRow("menu Rückgängig") << "edNormal1" << "0830" << -1 << "menu:&Rückgängig\tEsc" << "+__:__" << "+00.00" << "00:00" << "00:00";
+    // clang-format on
+}
+
+void TestHandlers::everyEditConverts()
+{
+    QFETCH(QString, fieldName);
+    QFETCH(QString, typed);
+    QFETCH(int, selectFrom);
+    QFETCH(QString, action);
+    QFETCH(QString, shown);
+    QFETCH(QString, otherShown);
+    QFETCH(QString, summNormal);
+    QFETCH(QString, summDecimal);
+
+    const bool clock = fieldName.contains(QLatin1String("Normal"));
+    const QString otherName = clock
+        ? QString(fieldName).replace(QLatin1String("Normal"), QLatin1String("Decimal"))
+        : QString(fieldName).replace(QLatin1String("Decimal"), QLatin1String("Normal"));
+    TMaskEdit *field = w.field(fieldName);
+    w.clickInto(fieldName);
+    w.type(typed);
+    if (selectFrom >= 0)
+        field->setSelection(selectFrom, 2);
+    QGuiApplication::clipboard()->setText(QStringLiteral("0945"));
+    const QString menuPrefix = QStringLiteral("menu:");
+
+    if (action.startsWith(menuPrefix)) {
+        w.click(field, Qt::RightButton);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        const QString item = action.mid(menuPrefix.size());
+        QAction *command = nullptr;
+        for (QAction *candidate : menu->actions()) {
+            if (candidate->text() == item)
+                command = candidate;
+        }
+        QVERIFY2(command, qPrintable(item));
+        QTest::mouseClick(
+            menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(command).center());
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+    } else {
+        // Only the press: nothing is released yet.
+        const QKeyCombination combination = QKeySequence(action)[0];
+        QTest::keyPress(w.window(), combination.key(), combination.keyboardModifiers());
+    }
+
+    QCOMPARE(w.display(fieldName), shown);
+    QCOMPARE(w.display(otherName), otherShown);
+    QCOMPARE(w.total(QStringLiteral("edSummNormal")), summNormal);
+    QCOMPARE(w.total(QStringLiteral("edSummDecimal")), summDecimal);
+    QCOMPARE(w.focusName(), fieldName);
+    QVERIFY(w.form()->isVisible());
+}
+
+void TestHandlers::releaseInAnotherFieldStillConverts()
+{
+    // A fast typist: the last digit is still down when Tab is pressed, and
+    // both releases reach the next field.
+    w.clickInto(QStringLiteral("edNormal1"));
+    w.type(QStringLiteral("083"));
+    QTest::keyPress(w.window(), Qt::Key_0);
+    QTest::keyPress(w.window(), Qt::Key_Tab);
+    QCOMPARE(w.focusName(), QStringLiteral("edNormal2"));
+    QTest::keyRelease(w.window(), Qt::Key_0);
+    QTest::keyRelease(w.window(), Qt::Key_Tab);
+
+    QCOMPARE(w.display(QStringLiteral("edNormal1")), QStringLiteral("+08:30"));
+    QCOMPARE(w.display(QStringLiteral("edDecimal1")), QStringLiteral("+08.50"));
+    QCOMPARE(w.display(QStringLiteral("edDecimal2")), QStringLiteral("+00.00"));
+    QCOMPARE(w.total(QStringLiteral("edSummNormal")), QStringLiteral("08:30"));
+    QCOMPARE(w.total(QStringLiteral("edSummDecimal")), QStringLiteral("08:50"));
 }
 
 void TestHandlers::releaseThatChangesNothingRewritesRow_data()

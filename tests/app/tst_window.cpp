@@ -45,6 +45,8 @@ private slots:
     void contextMenu_data();
     void contextMenu();
     void contextMenuInTimeField();
+    void contextMenuFromKeyboard_data();
+    void contextMenuFromKeyboard();
     void rightClickOnFieldChecksTheEditedOne();
     void otherMouseButtonsDoNothing();
 
@@ -331,7 +333,7 @@ void TestWindow::escape_data()
     QTest::newRow("unmodified, filled field") << "edNormal1" << "0830\t" << none << true << "";
     QTest::newRow("modified field undoes") << "edNormal1" << "0" << none << false << "+__:__";
     QTest::newRow("modified industrial field undoes") << "edDecimal1" << "087" << none << false << "+__.__";
-    QTest::newRow("modified at minute tens: discarded") << "edNormal1" << "08" << none << false << "+08:__";
+    QTest::newRow("modified at minute tens undoes") << "edNormal1" << "08" << none << false << "+__:__";
     QTest::newRow("right after a sign key") << "edNormal1" << "0-" << none << true << "";
     QTest::newRow("Shift+Escape on a button") << "btnLoeschen" << "" << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << "";
     QTest::newRow("Shift+Escape in a field") << "edNormal1" << "" << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << "+__:__";
@@ -530,6 +532,50 @@ void TestWindow::contextMenuInTimeField()
     QTRY_VERIFY(QApplication::activePopupWidget());
     QVERIFY(QApplication::activePopupWidget() != menu);
     QVERIFY(!menu->isVisible());
+}
+
+void TestWindow::contextMenuFromKeyboard_data()
+{
+    // clang-format off
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("menuName");
+
+    // The Menu key becomes a context menu event in the X platform plugin,
+    // not on offscreen: the end-to-end tests compare the two keys.
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    QTest::newRow("Shift+F10 in a field") << int(Qt::Key_F10) << shift << "edNormal2" << "timeFieldMenu";
+    QTest::newRow("Shift+F10 on a button") << int(Qt::Key_F10) << shift << "btnBeenden" << "PopupMenu1";
+    QTest::newRow("F10 alone opens nothing") << int(Qt::Key_F10) << Qt::KeyboardModifiers() << "edNormal2" << "";
+    // clang-format on
+}
+
+void TestWindow::contextMenuFromKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, focus);
+    QFETCH(QString, menuName);
+
+    // An incomplete entry in the field: opening a menu checks nothing.
+    w.clickInto(QStringLiteral("edNormal2"));
+    w.type(QStringLiteral("083"));
+    if (focus != QLatin1String("edNormal2"))
+        w.control(focus)->setFocus();
+
+    w.key(Qt::Key(key), modifiers);
+
+    if (menuName.isEmpty()) {
+        QVERIFY(!QApplication::activePopupWidget());
+    } else {
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QCOMPARE(QApplication::activePopupWidget()->objectName(), menuName);
+        QApplication::activePopupWidget()->close();
+    }
+    QVERIFY(m_boxes->shown.isEmpty());
+    QCOMPARE(w.focusName(), focus);
+    QCOMPARE(w.display(QStringLiteral("edNormal2")), QStringLiteral("+08:3_"));
 }
 
 void TestWindow::rightClickOnFieldChecksTheEditedOne()

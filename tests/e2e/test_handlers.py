@@ -95,6 +95,55 @@ class Handlers(ProgramTestCase):
         self.assertTrue(program.has_focus("Beenden"))
         self.assertTrue(program.running())
 
+    def test_digit_still_down_when_tab_is_pressed_converts_its_row(self):
+        # A fast typist: both releases reach the next field.
+        program = self.start_program()
+        program.click("Uhrzeit 1")
+        self.wait_for_focus(program, "Uhrzeit 1")
+        program.desktop.key("0", "8", "3")
+        for action, key in (("keydown", "0"), ("keydown", "Tab"),
+                            ("keyup", "0"), ("keyup", "Tab")):
+            program.desktop.run("xdotool", action, key)
+        self.wait_for_focus(program, "Uhrzeit 2")
+        expected = row_texts(1, "+08:30", "+08.50")
+        expected.update(row_texts(2, "+__:__", "+00.00"))
+        expected.update({"Summe Uhrzeit": "08:30",
+                         "Summe Industriezeit": "08:50"})
+        self.wait_for_texts(program, expected, "row 1 converted")
+
+    def test_shift_f10_opens_what_the_menu_key_opens(self):
+        program = self.start_program()
+        heights = {}
+        # The focus starts on "Löschen": the window's menu; then a field's
+        # edit menu, while its entry is incomplete and so not to be checked.
+        for focus in ("Löschen", "Uhrzeit 1"):
+            if focus == "Uhrzeit 1":
+                program.click(focus)
+                program.desktop.key("0", "8")
+            self.wait_for_focus(program, focus)
+            opened = {}
+            for keys in ("Menu", "shift+F10"):
+                before = program.visible_windows()
+                program.desktop.key(keys)
+                new = harness.wait_until(
+                    lambda: program.visible_windows() - before,
+                    f"a menu after {keys} on {focus!r}")
+                self.assertEqual(len(new), 1, f"{keys} mapped {len(new)} windows")
+                opened[keys] = program.desktop.geometry(new.pop())
+                program.desktop.key("Escape")
+                harness.wait_until(
+                    lambda: program.visible_windows() == before,
+                    f"the menu of {keys} to close")
+                self.assertTrue(program.has_focus(focus))
+                self.assertIsNone(program.error_box())
+            with self.subTest(focus=focus):
+                self.assertEqual(opened["shift+F10"], opened["Menu"])
+            heights[focus] = opened["Menu"][3]
+        # The field's edit menu has six items, the window's menu one.
+        self.assertGreater(heights["Uhrzeit 1"], heights["Löschen"])
+        self.assertEqual(program.text("Uhrzeit 1"), "+08:__")
+        self.assertTrue(program.running())
+
 
 if __name__ == "__main__":
     main()

@@ -96,6 +96,37 @@ class StartAndClose(ProgramTestCase):
         program.desktop.key("Escape")
         self.assertEqual(program.wait_exit(), 0)
 
+    def test_escape_after_the_error_box_undoes_at_the_minute_tens(self):
+        program = self.start_program()
+        program.click("Uhrzeit 1")
+        self.wait_for_focus(program, "Uhrzeit 1")
+        program.desktop.key("0", "8", "3", "0", "Tab")
+        self.wait_for_focus(program, "Uhrzeit 2")
+        # Back in, "12" typed over the hours, the 3 deleted: the caret stays
+        # on the tens of the minutes, where the check then fails.
+        program.click("Uhrzeit 1")
+        self.wait_for_focus(program, "Uhrzeit 1")
+        program.desktop.key("1", "2", "Delete")
+        self.wait_for_texts(program, {"Uhrzeit 1": "+12:_0",
+                                      "Industriezeit 1": "+00.00"},
+                            "the incomplete entry")
+        program.desktop.key("Tab")
+        harness.wait_until(program.error_box, "the error box")
+        program.desktop.key("Return")
+        harness.wait_until(lambda: program.error_box() is None,
+                           "the error box to close")
+        self.wait_for_focus(program, "Uhrzeit 1")
+
+        # Escape undoes, as the box says, and the row and totals follow.
+        program.desktop.key("Escape")
+        self.wait_for_texts(program, {"Uhrzeit 1": "+08:30",
+                                      "Industriezeit 1": "+08.50",
+                                      "Summe Uhrzeit": "08:30",
+                                      "Summe Industriezeit": "08:50"},
+                            "Escape to undo the entry")
+        self.assertTrue(program.running())
+        self.assertTrue(program.has_focus("Uhrzeit 1"))
+
 
 if __name__ == "__main__":
     main()

@@ -311,10 +311,8 @@ TestWindowRandom::Expectation TestWindowRandom::expectationFor(
                     e.clears = true;
             }
         } else if (focusIndex >= 0 && failsCheck) {
-            // Enter checks the entry, except where the minute rule drops it;
-            // Tab leaves the field.
-            const bool enter = isKey(key, {Qt::Key_Return, Qt::Key_Enter}) && !command &&
-                !(isClock(focusIndex) && before.caret == 4);
+            // Enter checks the entry; Tab leaves the field.
+            const bool enter = isKey(key, {Qt::Key_Return, Qt::Key_Enter}) && !command;
             const bool tab = isKey(key, {Qt::Key_Tab, Qt::Key_Backtab}) &&
                 !(mods & (Qt::ControlModifier | Qt::AltModifier));
             if (enter || tab)
@@ -450,8 +448,7 @@ void TestWindowRandom::verifyTyping(
         ((event.key == Qt::Key_V && (mods & Qt::ControlModifier)) ||
             (event.key == Qt::Key_Insert && mods == Qt::ShiftModifier));
     if (expected.escapeTaken) {
-        const bool dropped = isClock(index) && before.caret == 4;
-        QVERIFY2(field->isModified() == dropped, qPrintable(context));
+        QVERIFY2(!field->isModified(), qPrintable(context));
     } else if (paste ||
         (event.text.size() > 1 && (event.text.contains(u'+') || event.text.contains(u'-')))) {
         // Several characters may type and switch the sign in any order.
@@ -528,16 +525,31 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
         QCOMPARE(m_toggles, 0);
     QVERIFY(m_toggles <= 1);
     // Which fields the event may change: the field typed into or the one
-    // whose menu was used, and the other field of the row a key release
-    // converted; the clear button empties them all.
+    // whose menu was used, and the other field of its row, converted by the
+    // edit itself or by a key release in the field; the clear button
+    // empties them all.
+    int editableIndex = -1;
+    if (expected.inMenu)
+        editableIndex = before.menuField;
+    else if (event.kind == UserEvent::Kind::Key || event.kind == UserEvent::Kind::Compose)
+        editableIndex = fieldIndex(before.focus);
+    const bool edited = !expected.clears && editableIndex >= 0 &&
+        m_fields[editableIndex]->displayText() != before.displays[editableIndex];
     auto *releasedField = qobject_cast<TMaskEdit *>(released.data());
-    const int releasedIndex = fieldIndex(releasedField);
     // The release of an Escape the field took reaches no handler; the
     // release of a Shift held with it does.
     const bool onlyEscapeReleased = expected.escapeTaken &&
         !(event.modifiers & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier));
-    const bool converted = releasedIndex >= 0 && !onlyEscapeReleased;
-    const int convertedIndex = converted ? partnerOf(releasedIndex) : -1;
+    int sourceIndex = -1;
+    if (fieldIndex(releasedField) >= 0 && !onlyEscapeReleased)
+        sourceIndex = fieldIndex(releasedField);
+    else if (edited)
+        sourceIndex = editableIndex;
+    // An edit converts its row at once, even when the key's release reaches
+    // another field.
+    const int editedPartner = edited ? partnerOf(editableIndex) : -1;
+    const bool converted = sourceIndex >= 0;
+    const int convertedIndex = converted ? partnerOf(sourceIndex) : -1;
     if (m_toggles == 1) {
         m_style = m_style == TFormStundenwandler::fsNormal ? TFormStundenwandler::fsStayOnTop
                                                            : TFormStundenwandler::fsNormal;
@@ -546,7 +558,7 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
         // item converts.
         const Snapshot after = snapshot();
         for (int i = 0; i < FieldCount; ++i) {
-            if (i != convertedIndex)
+            if (i != convertedIndex && i != editedPartner)
                 QCOMPARE(after.displays[i], before.displays[i]);
         }
         if (!converted)
@@ -561,14 +573,14 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
     QCOMPARE(m_form->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint),
         m_style == TFormStundenwandler::fsStayOnTop);
 
-    QList<int> mayChange {convertedIndex};
+    QList<int> mayChange {convertedIndex, editedPartner};
     if (event.kind == UserEvent::Kind::Key || event.kind == UserEvent::Kind::Compose)
         mayChange << fieldIndex(before.focus);
     if (expected.inMenu)
         mayChange << before.menuField;
     for (int i = 0; i < FieldCount; ++i) {
         const QString shown = m_fields[i]->displayText();
-        if (i == convertedIndex)
+        if (i == convertedIndex || i == editedPartner)
             continue;
         if (expected.clears) {
             QVERIFY2(shown == windowrules::emptyDisplay(isClock(i)),
@@ -584,21 +596,26 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
     if (!expected.clears && dialogs == 0)
         verifyTyping(event, before, expected);
 
-    // A key release in a field converts its row and recomputes both totals;
-    // clearing empties the totals; nothing else touches them.
-    if (converted) {
+    // An edit or a key release in a field converts its row and recomputes
+    // both totals; clearing empties the totals; nothing else touches them.
+    for (const int source : {sourceIndex, edited ? editableIndex : -1}) {
+        if (source < 0)
+            continue;
+        const int partner = partnerOf(source);
         // Assigned: no longer modified once its display changed.
-        if (m_fields[convertedIndex]->displayText() != before.displays[convertedIndex])
-            QVERIFY2(!m_fields[convertedIndex]->isModified(),
+        if (m_fields[partner]->displayText() != before.displays[partner])
+            QVERIFY2(!m_fields[partner]->isModified(),
                 qPrintable(QStringLiteral("%1 was converted but counts as modified")
-                               .arg(m_fields[convertedIndex]->objectName())));
-        const QString source = releasedField->displayText();
-        const QString expectedPartner = windowrules::partnerDisplay(source, isClock(releasedIndex));
-        QVERIFY2(m_fields[convertedIndex]->displayText() == expectedPartner,
-            qPrintable(QStringLiteral("%1 shows \"%2\", so %3 must show \"%4\", not \"%5\"")
-                           .arg(releasedField->objectName(), source,
-                               m_fields[convertedIndex]->objectName(), expectedPartner,
-                               m_fields[convertedIndex]->displayText())));
+                               .arg(m_fields[partner]->objectName())));
+        const QString shown = m_fields[source]->displayText();
+        const QString expectedPartner = windowrules::partnerDisplay(shown, isClock(source));
+        QVERIFY2(m_fields[partner]->displayText() == expectedPartner,
+            qPrintable(
+                QStringLiteral("%1 shows \"%2\", so %3 must show \"%4\", not \"%5\"")
+                    .arg(m_fields[source]->objectName(), shown, m_fields[partner]->objectName(),
+                        expectedPartner, m_fields[partner]->displayText())));
+    }
+    if (converted) {
         QStringList clockDisplays;
         for (int row = 0; row < TFormStundenwandler::RowCount; ++row)
             clockDisplays << m_fields[row]->displayText();

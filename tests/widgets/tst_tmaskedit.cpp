@@ -990,8 +990,10 @@ void TestTMaskEdit::contextMenu()
             texts << action->text();
     }
     QCOMPARE(texts,
-        (QStringList {QString::fromUtf8("&Rückgängig"), "Aus&schneiden", "&Kopieren", "&Einfügen",
-            QString::fromUtf8("&Löschen"), QString::fromUtf8("Alles &auswählen")}));
+        (QStringList {QString::fromUtf8("&Rückgängig\tEsc"), "Aus&schneiden", "&Kopieren",
+            QString::fromUtf8("&Einfügen"), "E&ntfernen", QString::fromUtf8("Alles &auswählen")}));
+    // The commands that change the display report it as an edit.
+    QSignalSpy edited(field, &TMaskEdit::edited);
     const auto trigger = [&](QMenu *open, const QString &text) {
         for (QAction *action : open->actions()) {
             if (action->text() == text) {
@@ -1004,22 +1006,28 @@ void TestTMaskEdit::contextMenu()
     };
     trigger(menu, "&Kopieren");
     QCOMPARE(QGuiApplication::clipboard()->text(), "12");
+    QCOMPARE(edited.size(), 0);
     trigger(openMenu(), "Aus&schneiden");
     QCOMPARE(field->displayText(), "+__:__");
     QVERIFY(field->isModified());
+    QCOMPARE(edited.size(), 1);
     QGuiApplication::clipboard()->setText("0945");
     trigger(openMenu(), "Alles &auswählen");
     QCOMPARE(field->selectionLength(), 6);
+    QCOMPARE(edited.size(), 1);
     trigger(openMenu(), QString::fromUtf8("&Einfügen"));
     QCOMPARE(field->displayText(), "+09:45");
     QVERIFY(!field->isModified());
+    QCOMPARE(edited.size(), 2);
     field->setSelection(4, 2);
-    trigger(openMenu(), QString::fromUtf8("&Löschen"));
+    trigger(openMenu(), "E&ntfernen");
     QCOMPARE(field->displayText(), "+09:__");
     QVERIFY(field->isModified());
-    trigger(openMenu(), QString::fromUtf8("&Rückgängig"));
+    QCOMPARE(edited.size(), 3);
+    trigger(openMenu(), QString::fromUtf8("&Rückgängig\tEsc"));
     QCOMPARE(field->displayText(), "+09:45");
     QVERIFY(!field->isModified());
+    QCOMPARE(edited.size(), 4);
     QVERIFY(field->hasFocus());
     QCOMPARE(host->beeps->count(), 0);
 }
