@@ -3,7 +3,8 @@
 #include "app/buttonaccelerators.h"
 #include "app/errordialog.h"
 #include "app/windowcontextmenu.h"
-#include "widgets/spokentime.h"
+#include "timefield/spokentime.h"
+#include "timefield/timemask.h"
 #include "widgets/tmaskedit.h"
 
 #include <QAction>
@@ -25,14 +26,6 @@
 #include <vector>
 
 namespace {
-
-const QString plusNormalMask = QStringLiteral("!+90:00;0;_");
-const QString minusNormalMask = QStringLiteral("!-90:00;0;_");
-const QString plusDecimalMask = QStringLiteral("!+90.00;0;_");
-const QString minusDecimalMask = QStringLiteral("!-90.00;0;_");
-
-// Caret position of the tens of the minutes in a clock field.
-constexpr int minuteTensPos = 4;
 
 // Layout of the rows inside the group box, in pixels.
 constexpr int normalLeft = 24;
@@ -150,21 +143,21 @@ void TFormStundenwandler::createControls()
         QStringLiteral("Label2"), QStringLiteral("Industriezeit"), QRect(117, 21, 60, 13));
 
     const auto createField = [this](const QString &kind, const QString &accessibleKind, int number,
-                                 int left, const QString &mask) {
+                                 int left, TimeNotation notation) {
         auto *field = new TMaskEdit(GroupBox1);
         field->setObjectName(kind + QString::number(number));
         field->setAccessibleName(accessibleKind + QLatin1Char(' ') + QString::number(number));
         field->setGeometry(left, firstRowTop + (number - 1) * rowPitch, fieldWidth, fieldHeight);
-        field->setEditMask(mask);
+        field->setEditMask(timeMask(notation, TimeSign::Plus));
         return field;
     };
     // Clock fields first: the focus chain follows the order of creation.
     for (int i = 0; i < RowCount; ++i)
         m_rows[i].normal = createField(QStringLiteral("edNormal"), QStringLiteral("Uhrzeit"), i + 1,
-            normalLeft, plusNormalMask);
+            normalLeft, TimeNotation::Clock);
     for (int i = 0; i < RowCount; ++i)
         m_rows[i].decimal = createField(QStringLiteral("edDecimal"),
-            QStringLiteral("Industriezeit"), i + 1, decimalLeft, plusDecimalMask);
+            QStringLiteral("Industriezeit"), i + 1, decimalLeft, TimeNotation::Industrial);
 
     // The rule above the totals: a dark line over a light one.
     Panel1 = new QFrame(GroupBox1);
@@ -293,46 +286,45 @@ void TFormStundenwandler::edDecimalKeyUp(const Row &row)
     updateSumm();
 }
 
+bool TFormStundenwandler::applySignKey(TMaskEdit *sender, QChar &key, TimeNotation notation)
+{
+    if (key != QLatin1Char('-') && key != QLatin1Char('+'))
+        return false;
+    sender->setEditMask(
+        timeMask(notation, key == QLatin1Char('-') ? TimeSign::Minus : TimeSign::Plus));
+    key = QChar();
+    return true;
+}
+
 void TFormStundenwandler::edNormalKeyPress(TMaskEdit *sender, QChar &key)
 {
-    if (key == QLatin1Char('-')) {
-        sender->setEditMask(minusNormalMask);
-        key = QChar();
-    } else if (key == QLatin1Char('+')) {
-        sender->setEditMask(plusNormalMask);
-        key = QChar();
-    }
+    if (applySignKey(sender, key, TimeNotation::Clock))
+        return;
     // The tens of the minutes take 0 to 5 only; any other character typed
     // there is dropped without a sound. The control characters are commands
     // (Backspace, Enter, Escape, the clipboard keys) and act as at every cell.
-    if (sender->caretPos() == minuteTensPos && key.category() != QChar::Other_Control &&
+    if (sender->caretPos() == TimeCells::MinuteTensCell && key.category() != QChar::Other_Control &&
         !(key >= QLatin1Char('0') && key <= QLatin1Char('5')))
         key = QChar();
 }
 
 void TFormStundenwandler::edDecimalKeyPress(TMaskEdit *sender, QChar &key)
 {
-    if (key == QLatin1Char('-')) {
-        sender->setEditMask(minusDecimalMask);
-        key = QChar();
-    } else if (key == QLatin1Char('+')) {
-        sender->setEditMask(plusDecimalMask);
-        key = QChar();
-    }
+    applySignKey(sender, key, TimeNotation::Industrial);
 }
 
 void TFormStundenwandler::selNull(TMaskEdit *sender)
 {
-    sender->setSelection(1, 1);
+    sender->setSelection(TimeCells::HourTensCell, 1);
 }
 
 void TFormStundenwandler::btnLoeschenClick()
 {
-    const auto fields = GroupBox1->findChildren<TMaskEdit *>(Qt::FindDirectChildrenOnly);
-    for (TMaskEdit *field : fields) {
-        field->setFieldText(QString());
-        field->setEditMask(field->objectName().contains(QLatin1String("Decimal")) ? plusDecimalMask
-                                                                                  : plusNormalMask);
+    for (const Row &row : m_rows) {
+        row.normal->setFieldText(QString());
+        row.normal->setEditMask(timeMask(TimeNotation::Clock, TimeSign::Plus));
+        row.decimal->setFieldText(QString());
+        row.decimal->setEditMask(timeMask(TimeNotation::Industrial, TimeSign::Plus));
     }
     // Left empty, not recomputed.
     edSummNormal->setText(QString());

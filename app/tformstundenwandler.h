@@ -1,6 +1,7 @@
 #pragma once
 
 #include "timecalc/timecalc.h"
+#include "timefield/timemask.h"
 
 #include <QWidget>
 
@@ -52,6 +53,9 @@ private:
     // Handlers.
     void edNormalKeyUp(const Row &row); // edNormal1KeyUp … edNormal10KeyUp
     void edDecimalKeyUp(const Row &row); // edDecimal1KeyUp … edDecimal10KeyUp
+    // The sign keys give the sender the mask of that sign and are discarded;
+    // false for every other key.
+    static bool applySignKey(TMaskEdit *sender, QChar &key, TimeNotation notation);
     void edNormalKeyPress(TMaskEdit *sender, QChar &key);
     void edDecimalKeyPress(TMaskEdit *sender, QChar &key);
     void selNull(TMaskEdit *sender);

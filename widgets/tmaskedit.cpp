@@ -1,7 +1,8 @@
 #include "widgets/tmaskedit.h"
 
-#include "widgets/spokentime.h"
-#include "widgets/timeseparator.h"
+#include "timefield/spokentime.h"
+#include "timefield/timemask.h"
+#include "timefield/timeseparator.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,8 +33,6 @@ enum ControlChar : char16_t {
     CtrlX = 24,
     EscapeChar = 27,
 };
-
-constexpr Qt::KeyboardModifiers ignoredModifiers = Qt::KeypadModifier | Qt::GroupSwitchModifier;
 
 bool isLeavingReason(Qt::FocusReason reason)
 {
@@ -76,7 +75,7 @@ void TMaskEdit::setFieldText(const QString &text)
     if (!m_cells.setFieldText(text))
         return;
     if (hasFocus())
-        m_cells.placeCaret(1);
+        m_cells.placeCaret(TimeCells::HourTensCell);
     showCells();
 }
 
@@ -87,7 +86,7 @@ QString TMaskEdit::editMask() const
 
 void TMaskEdit::setEditMask(const QString &mask)
 {
-    if (mask != m_cells.mask() && !TimeCells::isValidMask(mask)) {
+    if (mask != m_cells.mask() && !isTimeMask(mask)) {
         qWarning("TMaskEdit: '%s' is no time field mask; kept '%s'", qUtf8Printable(mask),
             qUtf8Printable(m_cells.mask()));
         return;
@@ -109,9 +108,7 @@ void TMaskEdit::setEditMask(const QString &mask)
 void TMaskEdit::describeCells()
 {
     // Screen readers hear the time in words, never the blank cells.
-    const bool clock = m_cells.mask().contains(u':');
-    setAccessibleDescription(
-        spokenTime(m_cells.display(), clock ? TimeNotation::Clock : TimeNotation::Industrial));
+    setAccessibleDescription(spokenTime(m_cells.display(), notationOf(m_cells.mask())));
 }
 
 QString TMaskEdit::displayText() const
@@ -234,181 +231,133 @@ QChar TMaskEdit::localeTimeSeparator()
 bool TMaskEdit::event(QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
-        handleShortcutOverride(static_cast<QKeyEvent *>(event));
+        // The field's keys are typed here, not taken by the window's shortcuts.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        event->setAccepted(claims(*key, fieldCommandFor(*key)));
         return true;
     }
     return QLineEdit::event(event);
 }
 
-bool TMaskEdit::takesEscape(const QKeyEvent *event) const
+bool TMaskEdit::claims(const QKeyEvent &event, FieldCommand command) const
 {
-    // Shift still gives the Escape character; Ctrl and Alt make it a command.
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~ignoredModifiers;
-    if (event->key() != Qt::Key_Escape || (mods & ~Qt::ShiftModifier))
-        return false;
-    // While an Escape that the field took is held down, its repeats stay
-    // here too, so that they do not press the window's cancel button.
-    return m_cells.isModified() || (event->isAutoRepeat() && m_escapeHeld);
-}
-
-void TMaskEdit::handleShortcutOverride(QKeyEvent *event)
-{
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~ignoredModifiers;
-    bool own = false;
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        own = takesEscape(event);
-        break;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_Delete:
-    case Qt::Key_Backspace:
-    case Qt::Key_Insert:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        own = !(mods & (Qt::AltModifier | Qt::MetaModifier));
-        break;
-    case Qt::Key_A:
-    case Qt::Key_C:
-    case Qt::Key_V:
-    case Qt::Key_X:
-        own = mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier) ||
-            (!(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
-                !event->text().isEmpty());
-        break;
-    default:
-        // Plain characters are typed here; accelerators (Alt) stay with the window.
-        own = !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
-            !event->text().isEmpty() && event->text().front().isPrint();
-        break;
+    if (command == FieldCommand::Escape) {
+        // While an Escape that the field took is held down, its repeats stay
+        // here too, so that they do not press the window's cancel button.
+        return m_cells.isModified() || (event.isAutoRepeat() && m_escapeHeld);
     }
-    event->setAccepted(own);
+    return command != FieldCommand::None;
 }
 
 void TMaskEdit::keyPressEvent(QKeyEvent *event)
 {
-    event->accept();
-    userEdit([&] { handleKeyPress(event); });
-}
-
-void TMaskEdit::handleKeyPress(QKeyEvent *event)
-{
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~ignoredModifiers;
-    const bool shift = mods & Qt::ShiftModifier;
-    const bool ctrl = mods & Qt::ControlModifier;
-    const int key = event->key();
-
-    if (key == Qt::Key_Escape) {
-        if (!takesEscape(event)) {
-            event->ignore();
-            return;
-        }
-        if (m_cells.isModified()) {
-            m_escapeHeld = true;
-            deliver(EscapeChar);
-        }
-        return;
-    }
-    // Editing keys with Alt and Alt combinations are the window's.
-    if (mods & (Qt::AltModifier | Qt::MetaModifier)) {
+    const FieldCommand command = fieldCommandFor(*event);
+    if (!claims(*event, command)) {
         event->ignore();
         return;
     }
+    event->accept();
+    userEdit([&] { run(command, event->text()); });
+}
 
-    switch (key) {
-    case Qt::Key_Left:
-    case Qt::Key_Right: {
-        const bool forward = key == Qt::Key_Right;
-        if (ctrl) {
-            moveByWord(forward, shift);
-            return;
-        }
-        if (shift)
-            forward ? m_cells.extendRight() : m_cells.extendLeft();
-        else
-            forward ? m_cells.moveRight() : m_cells.moveLeft();
-        showCells();
+void TMaskEdit::run(FieldCommand command, const QString &text)
+{
+    switch (command) {
+    case FieldCommand::None:
+    case FieldCommand::Nothing:
         return;
-    }
-    case Qt::Key_Home:
-        shift ? m_cells.extendHome() : m_cells.moveHome();
-        showCells();
+    case FieldCommand::Type:
+        typeText(text);
         return;
-    case Qt::Key_End:
-        shift ? m_cells.extendEnd() : m_cells.moveEnd();
-        showCells();
+    case FieldCommand::MoveLeft:
+        m_cells.moveLeft();
+        break;
+    case FieldCommand::MoveRight:
+        m_cells.moveRight();
+        break;
+    case FieldCommand::MoveWordLeft:
+        m_cells.moveWordLeft();
+        m_wordMovePending = true;
+        break;
+    case FieldCommand::MoveWordRight:
+        m_cells.moveWordRight();
+        m_wordMovePending = true;
+        break;
+    case FieldCommand::MoveHome:
+        m_cells.moveHome();
+        break;
+    case FieldCommand::MoveEnd:
+        m_cells.moveEnd();
+        break;
+    case FieldCommand::ExtendLeft:
+        m_cells.extendLeft();
+        break;
+    case FieldCommand::ExtendRight:
+        m_cells.extendRight();
+        break;
+    case FieldCommand::ExtendWordLeft:
+        m_cells.extendWordLeft();
+        break;
+    case FieldCommand::ExtendWordRight:
+        m_cells.extendWordRight();
+        break;
+    case FieldCommand::ExtendHome:
+        m_cells.extendHome();
+        break;
+    case FieldCommand::ExtendEnd:
+        m_cells.extendEnd();
+        break;
+    case FieldCommand::SelectAll:
+        m_cells.selectAll();
+        break;
+    case FieldCommand::Delete:
+        m_cells.deleteKey();
+        break;
+    case FieldCommand::CutKey:
+        cutToClipboard();
         return;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
+    case FieldCommand::CopyKey:
+        copyToClipboard();
         return;
-    case Qt::Key_Delete:
-        if (shift)
-            cutToClipboard();
-        else
-            deleteSelection();
+    case FieldCommand::PasteKey:
+        pasteFromClipboard();
         return;
-    case Qt::Key_Backspace:
+    case FieldCommand::Backspace:
         // Erases as the key goes down; the character follows for the handler.
         m_cells.backspace();
         showCells();
         deliver(BackspaceChar);
         return;
-    case Qt::Key_Insert:
-        if (ctrl && !shift)
-            copyToClipboard();
-        else if (shift && !ctrl)
-            pasteFromClipboard();
+    case FieldCommand::Escape:
+        // A repeat of the Escape that undid changes nothing.
+        if (m_cells.isModified()) {
+            m_escapeHeld = true;
+            deliver(EscapeChar);
+        }
         return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (!ctrl)
-            deliver(EnterChar);
+    case FieldCommand::Enter:
+        deliver(EnterChar);
         return;
-    default:
-        break;
-    }
-
-    const QString text = event->text();
-    if (ctrl) {
-        // Ctrl with a letter: only the clipboard keys and select all do
-        // something; undo, redo and the word deletions of a line edit do not.
-        const QChar first = text.isEmpty() ? QChar() : text.front();
-        if (key == Qt::Key_C || first == QChar(CtrlC))
-            deliver(CtrlC);
-        else if (key == Qt::Key_V || first == QChar(CtrlV))
-            deliver(CtrlV);
-        else if (key == Qt::Key_X || first == QChar(CtrlX))
-            deliver(CtrlX);
-        else if (key == Qt::Key_A && !shift)
-            selectAllCells();
+    case FieldCommand::Cut:
+        deliver(CtrlX);
+        return;
+    case FieldCommand::Copy:
+        deliver(CtrlC);
+        return;
+    case FieldCommand::Paste:
+        deliver(CtrlV);
         return;
     }
-    if (text.isEmpty()) {
-        event->ignore();
-        return;
-    }
-    typeText(text);
+    showCells();
 }
 
 void TMaskEdit::typeText(QStringView text)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            // One character outside the 16-bit range: no cell takes it.
-            c = QChar::ReplacementCharacter;
-            ++i;
-        } else if (c.category() == QChar::Other_Control) {
-            // Control characters come only from the keys handled above.
-            continue;
-        }
-        deliver(c);
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = TimeCells::characterAt(text, i);
+        // Control characters come only from the commands above.
+        if (c.category() != QChar::Other_Control)
+            deliver(c);
     }
 }
 
@@ -452,38 +401,6 @@ void TMaskEdit::applyCharacter(QChar key)
         beep();
 }
 
-void TMaskEdit::moveByWord(bool forward, bool extend)
-{
-    // The word boundaries are those of a plain line edit on the shown text.
-    const int start = m_cells.selectionStart();
-    const int length = m_cells.selectionLength();
-    int anchor = start;
-    int from = start;
-    if (extend) {
-        if (length <= 1) {
-            anchor = forward ? start : start + length;
-            from = forward ? start + length : start;
-        } else {
-            anchor = m_cells.anchor();
-            from = m_cells.cursor();
-        }
-    }
-    int to = from;
-    {
-        const QScopedValueRollback guard(m_updatingLineEdit, true);
-        QLineEdit::setCursorPosition(from);
-        forward ? cursorWordForward(false) : cursorWordBackward(false);
-        to = cursorPosition();
-    }
-    if (extend) {
-        m_cells.select(anchor, to);
-    } else {
-        m_cells.select(to, to);
-        m_wordMovePending = true;
-    }
-    showCells();
-}
-
 void TMaskEdit::keyReleaseEvent(QKeyEvent *event)
 {
     event->accept();
@@ -497,7 +414,7 @@ void TMaskEdit::keyReleaseEvent(QKeyEvent *event)
     }
     if (m_wordMovePending && (key == Qt::Key_Left || key == Qt::Key_Right)) {
         m_wordMovePending = false;
-        m_cells.placeCaret(m_cells.caretPos());
+        m_cells.selectCaretCell();
         showCells();
     }
     guarded([&] { emit keyUp(this, key, event->modifiers()); });
@@ -550,7 +467,7 @@ void TMaskEdit::undoChanges()
 {
     m_cells.revert();
     if (hasFocus())
-        m_cells.placeCaret(1);
+        m_cells.placeCaret(TimeCells::HourTensCell);
     showCells();
 }
 
@@ -630,12 +547,7 @@ void TMaskEdit::mouseMoveEvent(QMouseEvent *event)
     event->accept();
     if (!m_mouseSelecting || !(event->buttons() & Qt::LeftButton))
         return;
-    // Whole cells from the pressed one to the one under the pointer.
-    const int cell = cellAt(event->position().toPoint());
-    if (cell >= m_pressCell)
-        m_cells.select(m_pressCell, std::min(cell + 1, int(EndPos)));
-    else
-        m_cells.select(std::min(m_pressCell + 1, int(EndPos)), cell);
+    m_cells.dragSelect(m_pressCell, cellAt(event->position().toPoint()));
     showCells();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "widgets/timecells.h"
+#include "timefield/timecells.h"
+#include "widgets/fieldkeys.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -110,10 +111,9 @@ private:
     template<typename Action> void userEdit(Action &&action);
     void reportFailure(const QString &message);
 
-    void handleKeyPress(QKeyEvent *event);
-    bool takesEscape(const QKeyEvent *event) const;
-    void handleShortcutOverride(QKeyEvent *event);
-    void moveByWord(bool forward, bool extend);
+    // Whether the field takes the key, as ShortcutOverride and key press.
+    bool claims(const QKeyEvent &event, FieldCommand command) const;
+    void run(FieldCommand command, const QString &text);
     void typeText(QStringView text);
     // Hands one character to the key-press handler and applies what is left.
     void deliver(QChar key);

@@ -1,6 +1,8 @@
 #include "fieldhost.h"
 
-#include "widgets/timeseparator.h"
+#include "timefield/timecells.h"
+#include "timefield/timemask.h"
+#include "timefield/timeseparator.h"
 #include "widgets/tmaskedit.h"
 
 #include <QAction>
@@ -53,6 +55,7 @@ private slots:
     void copyPutsSelectedCellsOnClipboard();
     void pasteOfHugeTextStopsAtLastCell();
     void wordMoveSelectsCellOnRelease();
+    void wordBoundariesAreThoseOfLineEdit();
 
     void leavingByTabChecksEntry_data();
     void leavingByTabChecksEntry();
@@ -464,6 +467,39 @@ void TestTMaskEdit::wordMoveSelectsCellOnRelease()
     QCOMPARE(field->caretPos(), plain.cursorPosition());
     QCOMPARE(field->selectionLength(), 1);
     QCOMPARE(field->displayText(), "+08:30");
+}
+
+void TestTMaskEdit::wordBoundariesAreThoseOfLineEdit()
+{
+    // Every display the cells can show, each caret position, both ways.
+    const QString digitCells = QStringLiteral("05_ ");
+    QLineEdit plain;
+    for (const auto notation : {TimeNotation::Clock, TimeNotation::Industrial}) {
+        for (int pattern = 0; pattern < 512; ++pattern) {
+            TimeCells cells;
+            cells.setMask(timeMask(notation, pattern >= 256 ? TimeSign::Minus : TimeSign::Plus));
+            QString digits;
+            for (int cell = 0; cell < 4; ++cell)
+                digits += digitCells[(pattern >> (2 * cell)) & 3];
+            cells.setFieldText(digits);
+            plain.setText(cells.display());
+            for (int from = 0; from <= TimeCells::EndPos; ++from) {
+                for (const bool forward : {true, false}) {
+                    plain.setCursorPosition(from);
+                    forward ? plain.cursorWordForward(false) : plain.cursorWordBackward(false);
+                    cells.select(from, from);
+                    forward ? cells.moveWordRight() : cells.moveWordLeft();
+                    QVERIFY2(cells.cursor() == plain.cursorPosition(),
+                        qPrintable(QStringLiteral("\"%1\" from %2 %3: %4, line edit %5")
+                                       .arg(cells.display())
+                                       .arg(from)
+                                       .arg(forward ? "right" : "left")
+                                       .arg(cells.cursor())
+                                       .arg(plain.cursorPosition())));
+                }
+            }
+        }
+    }
 }
 
 // --- Checking the entry on leaving -----------------------------------------

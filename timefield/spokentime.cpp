@@ -1,4 +1,4 @@
-#include "widgets/spokentime.h"
+#include "timefield/spokentime.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,29 +1,8 @@
-#include "widgets/timecells.h"
+#include "timefield/timecells.h"
+
+#include "timefield/timemask.h"
 
 namespace {
-
-const QString defaultMask = QStringLiteral("!+90:00;0;_");
-
-// The picture of a time field mask is "!" and one character per cell: the
-// sign, "9" or "0" for the digit cells, ":" or "." for the separator; the
-// settings ";0;_" follow. Checked by hand: the field is built twenty times at
-// start-up, and a regular expression engine would cost more than the window.
-bool isMaskPicture(QStringView mask)
-{
-    constexpr qsizetype pictureLength = 1 + TimeCells::CellCount;
-    if (mask.size() != pictureLength + 4 || mask[0] != u'!' ||
-        mask.sliced(pictureLength) != u";0;_")
-        return false;
-    for (int cell = 0; cell < TimeCells::CellCount; ++cell) {
-        const QChar c = mask[cell + 1];
-        const bool fits = cell == TimeCells::SignCell ? (c == u'+' || c == u'-')
-            : cell == TimeCells::SeparatorCell        ? (c == u':' || c == u'.')
-                                                      : (c == u'9' || c == u'0');
-        if (!fits)
-            return false;
-    }
-    return true;
-}
 
 // The picture character of a cell, behind the leading "!".
 QChar pictureAt(QStringView mask, int cell)
@@ -31,32 +10,64 @@ QChar pictureAt(QStringView mask, int cell)
     return mask[cell + 1];
 }
 
+// Word boundaries as a plain line edit finds them: runs of word characters
+// or of these separators, with the white space after them.
+bool isWordSeparator(QChar c)
+{
+    return QStringView(u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\t").contains(c);
+}
+
+int nextWordBoundary(QStringView text, int pos)
+{
+    const int length = int(text.size());
+    if (pos >= length)
+        return length;
+    if (text[pos].isSpace()) {
+        while (pos < length && text[pos].isSpace())
+            ++pos;
+        return pos;
+    }
+    const bool separator = isWordSeparator(text[pos]);
+    while (pos < length && !text[pos].isSpace() && isWordSeparator(text[pos]) == separator)
+        ++pos;
+    while (pos < length && text[pos].isSpace())
+        ++pos;
+    return pos;
+}
+
+int previousWordBoundary(QStringView text, int pos)
+{
+    while (pos > 0 && text[pos - 1].isSpace())
+        --pos;
+    if (pos == 0)
+        return 0;
+    const bool separator = isWordSeparator(text[pos - 1]);
+    while (pos > 0 && !text[pos - 1].isSpace() && isWordSeparator(text[pos - 1]) == separator)
+        --pos;
+    return pos;
+}
+
 } // namespace
 
 TimeCells::TimeCells()
 {
     m_cells.fill(Blank);
-    setMask(defaultMask);
+    setMask(timeMask(TimeNotation::Clock, TimeSign::Plus));
     m_restore = m_cells;
     m_modified = false;
-}
-
-bool TimeCells::isValidMask(const QString &mask)
-{
-    return isMaskPicture(mask);
 }
 
 bool TimeCells::setMask(const QString &mask)
 {
     if (mask == m_maskText)
         return false;
-    if (!isMaskPicture(mask))
+    if (!isTimeMask(mask))
         return false;
 
     const QString text = fieldText();
     m_maskText = mask;
-    m_sign = pictureAt(mask, SignCell);
-    m_clockMask = pictureAt(mask, SeparatorCell) == ClockSeparator;
+    m_sign = signOf(mask) == TimeSign::Plus ? u'+' : u'-';
+    m_clockMask = notationOf(mask) == TimeNotation::Clock;
     for (int cell = 0; cell < CellCount; ++cell)
         m_required[cell] = isDigitCell(cell) && pictureAt(mask, cell) == u'0';
 
@@ -317,6 +328,45 @@ void TimeCells::backspace()
     placeCaret(previous);
 }
 
+void TimeCells::moveByWord(bool forward, bool extend)
+{
+    const int start = selectionStart();
+    const int length = selectionLength();
+    int anchor = start;
+    int from = start;
+    if (extend) {
+        // From the caret cell the selection grows past that cell.
+        if (length <= 1) {
+            anchor = forward ? start : start + length;
+            from = forward ? start + length : start;
+        } else {
+            anchor = m_anchor;
+            from = m_cursor;
+        }
+    }
+    const QString shown = display();
+    const int to = forward ? nextWordBoundary(shown, from) : previousWordBoundary(shown, from);
+    select(extend ? anchor : to, to);
+}
+
+void TimeCells::dragSelect(int pressedCell, int cell)
+{
+    if (cell >= pressedCell)
+        select(pressedCell, std::min(cell + 1, int(EndPos)));
+    else
+        select(std::min(pressedCell + 1, int(EndPos)), cell);
+}
+
+QChar TimeCells::characterAt(QStringView text, qsizetype &index)
+{
+    const QChar c = text[index++];
+    if (c.isHighSurrogate() && index < text.size() && text[index].isLowSurrogate()) {
+        ++index;
+        return QChar::ReplacementCharacter;
+    }
+    return c;
+}
+
 QString TimeCells::selectedText() const
 {
     return display().mid(selectionStart(), selectionLength());
@@ -333,30 +383,22 @@ QString TimeCells::cut()
 void TimeCells::paste(QStringView text)
 {
     const int start = selectionStart();
-    const int end = start + selectionLength();
-    for (int cell = start; cell < end; ++cell) {
-        if (isDigitCell(cell))
-            m_cells[cell] = Blank;
-    }
+    blankSelectedDigits();
 
     // Stops behind cell 5, so the length of the text does not matter.
     int cell = start;
     int lastFilled = NoCell;
     qsizetype index = 0;
     while (cell < CellCount && index < text.size()) {
-        QChar c = text[index];
-        qsizetype width = 1;
-        if (c.isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate()) {
-            c = QChar::ReplacementCharacter;
-            width = 2;
-        }
+        qsizetype next = index;
+        const QChar c = characterAt(text, next);
         if (isDigitCell(cell)) {
             m_cells[cell] = isDigit(c) ? c : Blank;
             lastFilled = cell;
-            index += width;
+            index = next;
         } else if (c == literalAt(cell)) {
             lastFilled = cell;
-            index += width;
+            index = next;
         }
         ++cell;
     }

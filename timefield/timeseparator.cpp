@@ -1,6 +1,6 @@
-#include "widgets/timeseparator.h"
+#include "timefield/timeseparator.h"
 
-#include "widgets/timecells.h"
+#include "timefield/timecells.h"
 
 namespace {
 

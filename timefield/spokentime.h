@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "timefield/timemask.h"
 
-// Which reading a time text gets: hours and minutes, or hours with
-// hundredths of an hour.
-enum class TimeNotation { Clock, Industrial };
+#include <QString>
 
 // Puts a time as shown into words for screen readers, e.g. "+08:30" →
 // "plus 8 Stunden 30 Minuten", "-08.50" → "minus 8,50 Stunden", "+__:__" →

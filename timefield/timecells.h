@@ -17,7 +17,17 @@
 class TimeCells
 {
 public:
-    enum { CellCount = 6, EndPos = 6, SignCell = 0, SeparatorCell = 3, NoCell = -1 };
+    // The cells by name. Cells 4 and 5 hold the tenths and hundredths of an
+    // hour in industrial time.
+    enum Cell {
+        SignCell = 0,
+        HourTensCell = 1,
+        HourUnitsCell = 2,
+        SeparatorCell = 3,
+        MinuteTensCell = 4,
+        MinuteUnitsCell = 5,
+    };
+    enum { CellCount = 6, EndPos = 6, NoCell = -1 };
 
     static constexpr QChar Blank = u'_';
     // A clock mask writes ":" for the user's time separator.
@@ -28,12 +38,10 @@ public:
 
     TimeCells();
 
-    // Accepts the time field masks "!S90X00;0;_" with S "+" or "-", X ":" or
-    // "." and any of the digit cells "9" (optional) or "0" (required). Returns
-    // false for any other text and for the current mask; then nothing changes.
+    // Accepts the masks that isTimeMask() accepts. Returns false for any
+    // other text and for the current mask; then nothing changes.
     bool setMask(const QString &mask);
     QString mask() const { return m_maskText; }
-    static bool isValidMask(const QString &mask);
 
     void setTimeSeparator(QChar separator);
     QChar timeSeparator() const { return m_timeSeparator; }
@@ -46,6 +54,10 @@ public:
 
     static bool isDigitCell(int cell);
     static bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+    // One character of typed or pasted text, from `index`, which moves on
+    // past it. A surrogate pair is one character outside the 16-bit range,
+    // which no cell takes: it reads as U+FFFD.
+    static QChar characterAt(QStringView text, qsizetype &index);
     QChar cellChar(int cell) const;
 
     // Selection.
@@ -80,6 +92,17 @@ public:
     void extendRight();
     void extendHome();
     void extendEnd();
+    // By words, as in a plain line edit on the shown text. A move leaves an
+    // empty caret between cells; selectCaretCell() then selects the cell
+    // after it, as on the release of the key.
+    void moveWordLeft() { moveByWord(false, false); }
+    void moveWordRight() { moveByWord(true, false); }
+    void extendWordLeft() { moveByWord(false, true); }
+    void extendWordRight() { moveByWord(true, true); }
+    void selectCaretCell() { placeCaret(caretPos()); }
+    // A mouse drag: whole cells from the pressed one to the one under the
+    // pointer, either way.
+    void dragSelect(int pressedCell, int cell);
     void deleteKey();
     void backspace();
 
@@ -101,6 +124,7 @@ private:
     int nextDigitCell(int after) const;
     int previousDigitCell(int before) const;
     int firstDigitCellFrom(int cell) const;
+    void moveByWord(bool forward, bool extend);
     void setCell(int cell, QChar c);
     // Blanks the digit cells of the selection; a cell that changes makes
     // the field modified.

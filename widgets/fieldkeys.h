@@ -1,0 +1,43 @@
+#pragma once
+
+class QKeyEvent;
+
+// What a key does in a time field: the one table of the field's keys. The
+// field claims a key against the window's shortcuts exactly when it maps to
+// a command (Escape only while the field takes it), and its key press runs
+// that command.
+enum class FieldCommand {
+    None, // not the field's: it goes on to the window (Tab, Alt+letter, F-keys)
+    Nothing, // the field's, and does nothing (Up, Down, Ctrl+Z, ...)
+    Type, // the key's text, character by character
+    MoveLeft,
+    MoveRight,
+    MoveWordLeft,
+    MoveWordRight,
+    MoveHome,
+    MoveEnd,
+    ExtendLeft,
+    ExtendRight,
+    ExtendWordLeft,
+    ExtendWordRight,
+    ExtendHome,
+    ExtendEnd,
+    SelectAll,
+    Delete,
+    // The editing keys of the clipboard, which act at once: Shift+Delete,
+    // Ctrl+Insert and Shift+Insert.
+    CutKey,
+    CopyKey,
+    PasteKey,
+    // These reach the key-press handler as the characters of the keys first:
+    // Backspace (8, after it erased), Enter (13), Escape (27), Ctrl+X (24),
+    // Ctrl+C (3) and Ctrl+V (22).
+    Backspace,
+    Enter,
+    Escape,
+    Cut,
+    Copy,
+    Paste,
+};
+
+FieldCommand fieldCommandFor(const QKeyEvent &event);
