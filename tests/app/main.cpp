@@ -14,5 +14,6 @@ int main(int argc, char **argv)
     failures += runErrorDialogTests(argc, argv);
     failures += runWindowTests(argc, argv);
     failures += runHandlerTests(argc, argv);
+    failures += runContrastTests(argc, argv);
     return failures;
 }

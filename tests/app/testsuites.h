@@ -5,3 +5,4 @@
 int runErrorDialogTests(int argc, char **argv);
 int runWindowTests(int argc, char **argv);
 int runHandlerTests(int argc, char **argv);
+int runContrastTests(int argc, char **argv);
