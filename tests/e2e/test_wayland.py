@@ -88,9 +88,12 @@ def _group_members(pgid):
 
 
 def platform_plugins(pid):
-    """The file names of the Qt platform plugins mapped into a process."""
+    """The Qt platforms whose plugins are mapped into a process: "xcb" for
+    libqxcb.so, "wayland" for any of the libqwayland-*.so."""
     with open(f"/proc/{pid}/maps", encoding="ascii", errors="replace") as f:
-        return set(re.findall(r"qt6/plugins/platforms/([^/\s]+\.so)", f.read()))
+        names = re.findall(r"qt6/plugins/platforms/lib(q[^/\s]*)\.so", f.read())
+    return {"wayland" if name.startswith("qwayland-") else name[1:]
+            for name in names}
 
 
 def wayland_window_shown(debug_output, title):
@@ -241,7 +244,7 @@ class WaylandSession(unittest.TestCase):
                 raise AssertionError(
                     f"the program exited with {process.returncode}:\n"
                     + _read(log_path))
-            if platform == "x11":
+            if platform == "xcb":
                 return len(self.x_windows(process, self.weston.x_display)) == 1
             return wayland_window_shown(_read(log_path), TITLE)
         try:
@@ -253,19 +256,19 @@ class WaylandSession(unittest.TestCase):
     def test_platform_by_environment(self):
         xwayland = self.weston.x_display
         # The environment beside weston's socket; the platform the window
-        # shows on; the platform plugins that were tried and stay loaded.
+        # shows on; the platforms whose plugins were tried and stay loaded.
         cases = (
             ("XWayland display", {"DISPLAY": xwayland},
-             "x11", {"libqxcb.so"}),
+             "xcb", {"xcb"}),
             ("no X display", {"DISPLAY": None},
-             "wayland", {"libqwayland-generic.so"}),
+             "wayland", {"wayland"}),
             ("X display unreachable", {"DISPLAY": free_x_display()},
-             "wayland", {"libqxcb.so", "libqwayland-generic.so"}),
+             "wayland", {"xcb", "wayland"}),
             ("user's wayland beside XWayland",
              {"DISPLAY": xwayland, "QT_QPA_PLATFORM": "wayland"},
-             "wayland", {"libqwayland-generic.so"}),
+             "wayland", {"wayland"}),
             ("user's xcb", {"DISPLAY": xwayland, "QT_QPA_PLATFORM": "xcb"},
-             "x11", {"libqxcb.so"}),
+             "xcb", {"xcb"}),
         )
         for case, env, platform, plugins in cases:
             with self.subTest(case):
