@@ -1,3 +1,4 @@
+#include "app/platformchoice.h"
 #include "app/tapplication.h"
 #include "app/tformstundenwandler.h"
 
@@ -9,6 +10,8 @@ int main(int argc, char *argv[])
     // it (-style, -reverse, -qwindowtitle, -qwindowgeometry, ...) and change
     // the window; it sees the program's name only.
     int qtArgc = argc > 0 ? 1 : 0;
+    // Prefers X11, where the window can be kept on top, to Wayland.
+    choosePlatform();
     TApplication application(qtArgc, argv);
     // Lets task bars and Wayland match the window to its desktop entry.
     TApplication::setDesktopFileName(QStringLiteral("io.github.stundenwandler.Stundenwandler"));

@@ -2,6 +2,7 @@
 
 #include "app/buttonaccelerators.h"
 #include "app/errordialog.h"
+#include "app/readabledisabledtext.h"
 #include "app/windowcontextmenu.h"
 #include "timefield/spokentime.h"
 #include "timefield/timemask.h"
@@ -179,6 +180,7 @@ void TFormStundenwandler::createControls()
         });
         total->setGeometry(left, 318, fieldWidth, fieldHeight);
         total->setEnabled(false);
+        keepDisabledTextReadable(total);
         total->setFocusPolicy(Qt::NoFocus);
         return total;
     };

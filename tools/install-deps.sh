@@ -8,6 +8,7 @@ packages="
     cmake ninja-build g++ make pkg-config
     qt6-base-dev qt6-qpa-plugins
     xvfb xauth openbox xdotool x11-utils
+    weston xwayland qt6-wayland
     dbus dbus-x11 at-spi2-core python3 python3-pyatspi
     desktop-file-utils appstream dpkg-dev file
     clang-format clang-tidy

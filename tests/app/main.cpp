@@ -14,5 +14,7 @@ int main(int argc, char **argv)
     failures += runErrorDialogTests(argc, argv);
     failures += runWindowTests(argc, argv);
     failures += runHandlerTests(argc, argv);
+    failures += runPlatformChoiceTests(argc, argv);
+    failures += runContrastTests(argc, argv);
     return failures;
 }

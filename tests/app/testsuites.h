@@ -5,3 +5,5 @@
 int runErrorDialogTests(int argc, char **argv);
 int runWindowTests(int argc, char **argv);
 int runHandlerTests(int argc, char **argv);
+int runPlatformChoiceTests(int argc, char **argv);
+int runContrastTests(int argc, char **argv);
