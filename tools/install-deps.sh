@@ -10,6 +10,7 @@ packages="
     xvfb xauth openbox xdotool x11-utils
     dbus dbus-x11 at-spi2-core python3 python3-pyatspi
     desktop-file-utils appstream dpkg-dev file
+    scdoc man-db lintian
     clang-format clang-tidy
     fonts-dejavu-core
     $*
