@@ -280,9 +280,9 @@ void TestDesktop::packagePassesLintian()
 }
 
 // The version is set once, in the project; the package, its changelog and
-// the AppStream release carry it. The licence is named the same way in the
-// metainfo and in the copyright file, and no address is given that the
-// project does not have.
+// the AppStream release carry it. The metainfo and the copyright file name
+// the same licence (Debian's short name for it is GPL-3+), and neither the
+// package nor the metainfo gives an address that the project does not have.
 void TestDesktop::versionAndLicenceAgreeEverywhere()
 {
     const QString version = QStringLiteral(STUNDENWANDLER_VERSION);
