@@ -50,5 +50,7 @@ install: build
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB
 
+# Every folder that a target above makes: the builds of `make bench` and of
+# tools/run-fuzzers.sh (`make fuzz`) too.
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-bench build-fuzz

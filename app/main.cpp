@@ -15,6 +15,7 @@ int main(int argc, char *argv[])
     TApplication application(qtArgc, argv);
     // Lets task bars and Wayland match the window to its desktop entry.
     TApplication::setDesktopFileName(QStringLiteral("io.github.stundenwandler.Stundenwandler"));
+    TApplication::setApplicationVersion(QStringLiteral(STUNDENWANDLER_VERSION));
 
     TFormStundenwandler form;
     form.show();

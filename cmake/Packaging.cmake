@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Debian package through CPack (`cpack -G DEB` in the build folder). The
 # library dependencies are read from the binary by dpkg-shlibdeps; only the
 # Qt platform plugins, which the program loads at run time and so never
@@ -17,8 +19,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "The user interface is in German.")
 list(JOIN CPACK_PACKAGE_DESCRIPTION "" CPACK_PACKAGE_DESCRIPTION)
 set(CPACK_PACKAGE_CONTACT "${STUNDENWANDLER_MAINTAINER}")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/stundenwandler/stundenwandler")
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/PackageStrip.cmake")
 
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${STUNDENWANDLER_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "utils")

@@ -11,6 +11,7 @@ packages="
     weston xwayland qt6-wayland
     dbus dbus-x11 at-spi2-core python3 python3-pyatspi
     desktop-file-utils appstream dpkg-dev file
+    scdoc man-db lintian
     clang-format clang-tidy
     fonts-dejavu-core
     $*

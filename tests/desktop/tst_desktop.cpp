@@ -4,10 +4,13 @@
 #include <QHash>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
+
+#include <utility>
 
 // The program as a Linux desktop meets it: what `cmake --install` lays
 // down, what the Debian package holds and needs, and the packaged program
@@ -27,8 +30,12 @@ private slots:
     void desktopEntryValidates();
     void desktopEntryFindsProgramAndIcon();
     void metainfoValidatesWithDesktopEntry();
+    void manualPageRendersWithoutWarnings_data();
+    void manualPageRendersWithoutWarnings();
 
     void packageHoldsTheInstalledFiles();
+    void packagePassesLintian();
+    void versionAndLicenceAgreeEverywhere();
     void packageDependsOnQtAndItsPlatformPlugins();
     void packagedProgramStartsFromDesktopEntryAndClosesOnEscape();
 
@@ -121,6 +128,10 @@ void TestDesktop::installedFiles_data()
     QTest::newRow("32 px icon") << "share/icons/hicolor/32x32/apps/" + appId + ".png";
     QTest::newRow("scalable icon") << "share/icons/hicolor/scalable/apps/" + appId + ".svg";
     QTest::newRow("metainfo") << "share/metainfo/" + appId + ".metainfo.xml";
+    QTest::newRow("manual page") << "share/man/man1/stundenwandler.1.gz";
+    QTest::newRow("German manual page") << "share/man/de/man1/stundenwandler.1.gz";
+    QTest::newRow("copyright") << "share/doc/stundenwandler/copyright";
+    QTest::newRow("changelog") << "share/doc/stundenwandler/changelog.gz";
     // clang-format on
 }
 
@@ -188,6 +199,50 @@ void TestDesktop::metainfoValidatesWithDesktopEntry()
     QVERIFY2(validate.output.contains(appId + ".metainfo.xml"), qPrintable(validate.output));
 }
 
+void TestDesktop::manualPageRendersWithoutWarnings_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("English") << "share/man/man1/stundenwandler.1.gz" << QStringList {
+        "convert clock time into industrial time and back", "Alt+L", "Alt+B", "Escape",
+        "Immer im Vordergrund wechseln", "OPTIONS", "FILES", "EXIT STATUS"};
+    QTest::newRow("German") << "share/man/de/man1/stundenwandler.1.gz" << QStringList {
+        "Uhrzeit in Industriezeit umrechnen und zurück", "Alt+L", "Alt+B", "Escape",
+        "Immer im Vordergrund wechseln", "OPTIONEN", "DATEIEN", "RÜCKGABEWERT"};
+    // clang-format on
+}
+
+// What `man stundenwandler` shows, formatted by man-db and groff with their
+// warnings on: any warning (an unknown macro or escape, a line that cannot
+// be set) fails.
+void TestDesktop::manualPageRendersWithoutWarnings()
+{
+    QFETCH(QString, path);
+    QFETCH(QStringList, texts);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "C.UTF-8");
+    env.insert("MANWIDTH", "80");
+    env.remove("MANPAGER");
+    env.remove("MANOPT");
+    QProcess man;
+    man.setProcessEnvironment(env);
+    man.start(QStringLiteral("man"), {"--warnings", "-l", prefix.filePath(path)});
+    QVERIFY2(man.waitForFinished(60000), qPrintable(man.errorString()));
+    const QString warnings = QString::fromUtf8(man.readAllStandardError());
+    const QString page = QString::fromUtf8(man.readAllStandardOutput());
+    QCOMPARE(man.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(man.exitCode(), 0);
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings));
+
+    // Words the formatter may break across lines are compared joined up.
+    const QString text = page.simplified();
+    texts << QStringLiteral("Stundenwandler " STUNDENWANDLER_VERSION);
+    for (const QString &expected : std::as_const(texts))
+        QVERIFY2(text.contains(expected), qPrintable(expected + " missing in:\n" + page));
+}
+
 void TestDesktop::packageHoldsTheInstalledFiles()
 {
     const Run contents = run(QStringLiteral("dpkg-deb"), {"--contents", packageFile});
@@ -204,9 +259,73 @@ void TestDesktop::packageHoldsTheInstalledFiles()
         "./usr/share/icons/hicolor/32x32/apps/" + appId + ".png",
         "./usr/share/icons/hicolor/scalable/apps/" + appId + ".svg",
         "./usr/share/metainfo/" + appId + ".metainfo.xml",
+        "./usr/share/man/man1/stundenwandler.1.gz",
+        "./usr/share/man/de/man1/stundenwandler.1.gz",
+        "./usr/share/doc/stundenwandler/copyright",
+        "./usr/share/doc/stundenwandler/changelog.gz",
     };
     expected.sort();
     QCOMPARE(files, expected);
+}
+
+// Debian's own checker: no error and no warning. Informational tags (I:)
+// are not shown by default and do not count.
+void TestDesktop::packagePassesLintian()
+{
+    const Run lintian = run(QStringLiteral("lintian"), {packageFile}, 240000);
+    QVERIFY2(lintian.exitCode >= 0, qPrintable(lintian.output));
+    static const QRegularExpression finding(
+        QStringLiteral("^[EW]: "), QRegularExpression::MultilineOption);
+    QVERIFY2(!lintian.output.contains(finding), qPrintable(lintian.output));
+}
+
+// The version is set once, in the project; the package, its changelog and
+// the AppStream release carry it. The metainfo and the copyright file name
+// the same licence (Debian's short name for it is GPL-3+), and neither the
+// package nor the metainfo gives an address that the project does not have.
+void TestDesktop::versionAndLicenceAgreeEverywhere()
+{
+    const QString version = QStringLiteral(STUNDENWANDLER_VERSION);
+
+    const Run fields = run(QStringLiteral("dpkg-deb"),
+        {"--show", "--showformat", "${Version}|${Homepage}", packageFile});
+    QCOMPARE(fields.exitCode, 0);
+    QCOMPARE(fields.output, version + u'|');
+
+    const Run changelog = run(
+        QStringLiteral("gzip"), {"-dc", prefix.filePath("share/doc/stundenwandler/changelog.gz")});
+    QCOMPARE(changelog.exitCode, 0);
+    QVERIFY2(changelog.output.startsWith("stundenwandler (" + version + ") "),
+        qPrintable(changelog.output));
+
+    QFile metainfo(prefix.filePath("share/metainfo/" + appId + ".metainfo.xml"));
+    QVERIFY(metainfo.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&metainfo);
+    QStringList releases;
+    QString projectLicense;
+    QStringList addresses;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"release")
+            releases << xml.attributes().value("version").toString();
+        else if (xml.name() == u"project_license")
+            projectLicense = xml.readElementText();
+        else if (xml.name() == u"url" || xml.name() == u"screenshots")
+            addresses << xml.name().toString();
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(releases.value(0), version);
+    QCOMPARE(projectLicense, "GPL-3.0-or-later");
+    QCOMPARE(addresses, QStringList());
+
+    QFile copyright(prefix.filePath("share/doc/stundenwandler/copyright"));
+    QVERIFY(copyright.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(copyright.readAll());
+    QVERIFY(text.startsWith(
+        "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+    QVERIFY(text.contains("\nFiles: *\nCopyright: "));
+    QVERIFY(text.contains("\nLicense: GPL-3+\n"));
 }
 
 void TestDesktop::packageDependsOnQtAndItsPlatformPlugins()
