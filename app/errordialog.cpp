@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 QString errorDialogText(const QString &message)
@@ -32,12 +33,7 @@ void showError(const QString &message)
         focusWidget->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void showException(const std::exception &error)
+void reportFailure(const QString &message)
 {
-    showError(QString::fromUtf8(error.what()));
-}
-
-void showUnknownException()
-{
-    showError(QStringLiteral("Unbekannter Fehler"));
+    QTimer::singleShot(0, qApp, [message] { showError(message); });
 }

@@ -17,12 +17,15 @@ QString errorDialogText(const QString &message);
 // activation and its focus widget the focus again.
 void showError(const QString &message);
 
-// Shows an exception caught where Qt called the program.
-void showException(const std::exception &error);
-void showUnknownException();
+// The one way a failure reaches the user: every exception caught where Qt
+// calls the program, and the entry error of a time field. The dialog comes
+// once the event being handled has been dealt with (a zero-delay timer), so
+// a report from inside a field's key or focus handling never opens a modal
+// loop in the middle of it.
+void reportFailure(const QString &message);
 
 // Runs a handler at a point where Qt calls the program, so that no exception
-// crosses Qt's event dispatch; an escaping exception is shown instead.
+// crosses Qt's event dispatch; an escaping exception is reported instead.
 // Returns false when the handler was ended by an exception.
 template<typename Handler> bool runGuarded(Handler &&handler) noexcept
 {
@@ -30,9 +33,9 @@ template<typename Handler> bool runGuarded(Handler &&handler) noexcept
         handler();
         return true;
     } catch (const std::exception &error) {
-        showException(error);
+        reportFailure(QString::fromUtf8(error.what()));
     } catch (...) {
-        showUnknownException();
+        reportFailure(QStringLiteral("Unbekannter Fehler"));
     }
     return false;
 }

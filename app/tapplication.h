@@ -2,9 +2,11 @@
 
 #include <QApplication>
 
-// The application object. An exception that escapes the handling of an event
-// is shown in the error dialog, and the message loop goes on with the next
-// event.
+// The application object. The program catches its exceptions where Qt calls
+// it (TMaskEdit's event handlers, runGuarded around the window's handlers);
+// notify() is the last resort for anything that still escapes the handling
+// of an event: it is reported in the error dialog, and the message loop goes
+// on with the next event.
 class TApplication : public QApplication
 {
     Q_OBJECT

@@ -20,7 +20,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -209,40 +208,35 @@ void TFormStundenwandler::setupTabOrder()
 
 void TFormStundenwandler::bindHandlers()
 {
-    // Every binding runs its handler guarded: an exception that escapes is
-    // shown in the error dialog and goes no further into Qt.
+    // The time fields call these handlers from their own event handling,
+    // where they catch what escapes and report it (handlerFailed). A handler
+    // ended by an exception leaves its key untyped.
     for (const Row &row : m_rows) {
         // Every key release converts the row, and so does every edit, at
         // once: the release of the key may reach another field (a Tab
         // pressed before the digit was let go), or none at all (Escape's
         // undo, the field's edit menu).
-        const auto convertNormal = [this, row] { runGuarded([&] { edNormalKeyUp(row); }); };
-        const auto convertDecimal = [this, row] { runGuarded([&] { edDecimalKeyUp(row); }); };
+        const auto convertNormal = [this, row] { edNormalKeyUp(row); };
+        const auto convertDecimal = [this, row] { edDecimalKeyUp(row); };
         connect(row.normal, &TMaskEdit::keyUp, this, convertNormal);
         connect(row.normal, &TMaskEdit::edited, this, convertNormal);
         connect(row.decimal, &TMaskEdit::keyUp, this, convertDecimal);
         connect(row.decimal, &TMaskEdit::edited, this, convertDecimal);
-        row.normal->setOnKeyPress([this](TMaskEdit *sender, QChar &key) {
-            // A handler ended by an exception types nothing.
-            if (!runGuarded([&] { edNormalKeyPress(sender, key); }))
-                key = QChar();
-        });
+        row.normal->setOnKeyPress(
+            [this](TMaskEdit *sender, QChar &key) { edNormalKeyPress(sender, key); });
         for (TMaskEdit *field : {row.normal, row.decimal}) {
-            connect(field, &TMaskEdit::clicked, this,
-                [this](TMaskEdit *sender) { runGuarded([&] { selNull(sender); }); });
+            connect(field, &TMaskEdit::clicked, this, &TFormStundenwandler::selNull);
             connect(field, &TMaskEdit::entryError, this,
-                [this](TMaskEdit *, const QString &message) { showErrorLater(message); });
-            // An exception the field caught inside its own event handling.
+                [](TMaskEdit *, const QString &message) { reportFailure(message); });
             connect(field, &TMaskEdit::handlerFailed, this,
-                [this](TMaskEdit *, const QString &message) { showErrorLater(message); });
+                [](TMaskEdit *, const QString &message) { reportFailure(message); });
         }
     }
     // Only the first industrial field switches its sign by key.
-    m_rows[0].decimal->setOnKeyPress([this](TMaskEdit *sender, QChar &key) {
-        if (!runGuarded([&] { edDecimalKeyPress(sender, key); }))
-            key = QChar();
-    });
+    m_rows[0].decimal->setOnKeyPress(
+        [this](TMaskEdit *sender, QChar &key) { edDecimalKeyPress(sender, key); });
 
+    // Qt's buttons, shortcuts and actions call these: guarded here.
     auto *accelerators = new ButtonAccelerators(this);
     accelerators->add(btnLoeschen);
     accelerators->add(btnBeenden);
@@ -259,19 +253,11 @@ void TFormStundenwandler::bindHandlers()
     // Shift+F10, the desktop's other context menu key, opens what the Menu
     // key opens: the focused time field's edit menu, or the window's menu.
     auto *menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
-    connect(
-        menuKey, &QShortcut::activated, this, &TFormStundenwandler::openContextMenuFromKeyboard);
+    connect(menuKey, &QShortcut::activated, this,
+        [this] { runGuarded([this] { openContextMenuFromKeyboard(); }); });
 
     connect(ImmerimVordergrund1, &QAction::triggered, this,
         [this] { runGuarded([this] { ImmerimVordergrund1Click(); }); });
-}
-
-void TFormStundenwandler::showErrorLater(const QString &message)
-{
-    // The field reports from inside its event handling (an entry error after
-    // refusing the event that would have left it); the dialog comes once
-    // that event has been dealt with.
-    QTimer::singleShot(0, this, [message] { showError(message); });
 }
 
 void TFormStundenwandler::edNormalKeyUp(const Row &row)

@@ -70,7 +70,6 @@ private:
     void updateSumm();
 
     void openContextMenuFromKeyboard();
-    void showErrorLater(const QString &message);
 
     QPushButton *btnLoeschen = nullptr;
     QPushButton *btnBeenden = nullptr;

@@ -114,7 +114,9 @@ void TestErrorDialog::exceptionFromEventIsShownAndLoopGoesOn()
 
     QEvent throwing(ThrowingObject::throwEvent);
     QCoreApplication::sendEvent(&object, &throwing);
-    QCOMPARE(watcher.shown.size(), 1);
+    // Reported once the event has been dealt with.
+    QCOMPARE(watcher.shown.size(), 0);
+    QTRY_COMPARE(watcher.shown.size(), 1);
     QCOMPARE(watcher.shown[0].text, QStringLiteral("Kaputt beim Rechnen."));
     QCOMPARE(watcher.shown[0].title, QStringLiteral("tst_app"));
     QCOMPARE(watcher.shown[0].icon, QMessageBox::Critical);
@@ -125,7 +127,7 @@ void TestErrorDialog::exceptionFromEventIsShownAndLoopGoesOn()
     QCoreApplication::postEvent(&object, new QEvent(ThrowingObject::throwEvent));
     QCoreApplication::postEvent(&object, new QEvent(QEvent::Type(QEvent::User + 1)));
     QTRY_COMPARE(object.handled, 1);
-    QCOMPARE(watcher.shown.size(), 2);
+    QTRY_COMPARE(watcher.shown.size(), 2);
 }
 
 void TestErrorDialog::guardedHandler_data()
@@ -155,9 +157,15 @@ void TestErrorDialog::guardedHandler()
             throw 42;
     });
     QCOMPARE(result, completed);
-    QCOMPARE(watcher.shown.size(), shown.isEmpty() ? 0 : 1);
-    if (!shown.isEmpty())
+    // The dialog comes once the handler's event has been dealt with.
+    QCOMPARE(watcher.shown.size(), 0);
+    if (shown.isEmpty()) {
+        QCoreApplication::processEvents();
+        QCOMPARE(watcher.shown.size(), 0);
+    } else {
+        QTRY_COMPARE(watcher.shown.size(), 1);
         QCOMPARE(watcher.shown[0].text, shown);
+    }
 }
 
 int runErrorDialogTests(int argc, char **argv)
