@@ -12,8 +12,8 @@ WindowContextMenu::WindowContextMenu(QWidget *window, QMenu *menu)
     : QObject(window), m_window(window), m_menu(menu)
 {
     // On the application: its filters see a press on the native window before
-    // the filters of the window itself (the time field's check on leaving)
-    // and before Qt hands out the focus.
+    // the filters of the window itself (FocusLeaveCheck, the check on leaving
+    // a time field) and before Qt hands out the focus.
     QCoreApplication::instance()->installEventFilter(this);
 }
 

@@ -3,6 +3,7 @@
 #include "timefield/spokentime.h"
 #include "timefield/timemask.h"
 #include "timefield/timeseparator.h"
+#include "widgets/focusleavecheck.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,7 +20,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
-#include <QWindow>
 
 #include <exception>
 
@@ -33,13 +33,6 @@ enum ControlChar : char16_t {
     CtrlX = 24,
     EscapeChar = 27,
 };
-
-bool isLeavingReason(Qt::FocusReason reason)
-{
-    // The error box, another application's window or a menu take the focus
-    // only for a while: the field is not left.
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
 
 } // namespace
 
@@ -577,11 +570,11 @@ void TMaskEdit::focusInEvent(QFocusEvent *event)
         const QScopedValueRollback guard(m_updatingLineEdit, true);
         QLineEdit::focusInEvent(event);
     }
-    watchWindow(true);
+    FocusLeaveCheck::watch(this);
     const Qt::FocusReason reason = event->reason();
     if (m_failedCheck)
         m_failedCheck = false; // Escape still brings back the display from before.
-    else if (isLeavingReason(reason))
+    else if (FocusLeaveCheck::isLeaving(reason))
         m_cells.takeRestoreText();
     if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
         reason == Qt::ShortcutFocusReason)
@@ -596,9 +589,8 @@ void TMaskEdit::focusOutEvent(QFocusEvent *event)
         const QScopedValueRollback guard(m_updatingLineEdit, true);
         QLineEdit::focusOutEvent(event);
     }
-    if (!isLeavingReason(event->reason()))
+    if (!FocusLeaveCheck::isLeaving(event->reason()))
         return;
-    watchWindow(false);
     m_failedCheck = false;
     m_escapeHeld = false;
     m_wordMovePending = false;
@@ -607,66 +599,16 @@ void TMaskEdit::focusOutEvent(QFocusEvent *event)
 
 bool TMaskEdit::focusNextPrevChild(bool next)
 {
-    // Tab and Shift+Tab: an incomplete entry keeps the focus here.
-    bool valid = true;
-    guarded([&] { valid = validateEdit(); });
-    if (!valid)
+    if (!FocusLeaveCheck::mayLeave(this))
         return true;
     return QLineEdit::focusNextPrevChild(next);
 }
 
-void TMaskEdit::watchWindow(bool watch)
+bool TMaskEdit::checkBeforeLeaving()
 {
-    if (m_watchedWindow)
-        m_watchedWindow->removeEventFilter(this);
-    m_watchedWindow = watch ? window()->windowHandle() : nullptr;
-    if (m_watchedWindow)
-        m_watchedWindow->installEventFilter(this);
-}
-
-QWidget *TMaskEdit::clickFocusTarget(const QPoint &windowPos) const
-{
-    // The widget a press there gives the focus to, found as QApplication
-    // does: the first enabled widget upwards that takes click focus, unless a
-    // widget on the way already has the focus.
-    QWidget *top = window();
-    QWidget *widget = top->childAt(windowPos);
-    if (!widget)
-        widget = top;
-    QPoint local = widget->mapFrom(top, windowPos);
-    while (widget) {
-        QWidget *proxy = widget;
-        while (proxy->focusProxy())
-            proxy = proxy->focusProxy();
-        if (widget->isEnabled() && widget->rect().contains(local) &&
-            (widget->focusPolicy() & Qt::ClickFocus) && (proxy->focusPolicy() & Qt::ClickFocus))
-            return proxy;
-        if (widget->isWindow() || proxy->hasFocus())
-            return nullptr;
-        local += widget->pos();
-        widget = widget->parentWidget();
-    }
-    return nullptr;
-}
-
-bool TMaskEdit::eventFilter(QObject *watched, QEvent *event)
-{
-    // The window's focus widget, not hasFocus(): while a menu is open or the
-    // window is inactive, the field keeps its place and a click in the window
-    // still leaves it.
-    if (watched != m_watchedWindow || window()->focusWidget() != this ||
-        (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick))
-        return QLineEdit::eventFilter(watched, event);
-    // A press that would take the focus elsewhere leaves the field: check it
-    // first, and eat the press when the entry is incomplete, so that neither
-    // the focus moves nor a button goes down.
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    QWidget *target = clickFocusTarget(mouse->position().toPoint());
-    if (!target || target == this)
-        return false;
     bool valid = true;
     guarded([&] { valid = validateEdit(); });
-    return !valid;
+    return valid;
 }
 
 // --- Locale -----------------------------------------------------------------

@@ -4,12 +4,9 @@
 #include "widgets/fieldkeys.h"
 
 #include <QLineEdit>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
-
-class QWindow;
 
 // A one-line field with a six-cell time mask: sign, two hour digits,
 // separator, two minute (or hundredth) digits, e.g. "+08:30" or "-08.50".
@@ -102,9 +99,12 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void changeEvent(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class FocusLeaveCheck;
+    // The check on leaving, guarded: false when the field keeps the focus.
+    bool checkBeforeLeaving();
+
     template<typename Action> void guarded(Action &&action);
     // Runs one editing action of the user, guarded, and emits edited if it
     // changed the display.
@@ -135,13 +135,10 @@ private:
     // shown.
     void adoptLineEditSelection();
     int cellAt(const QPoint &pos);
-    QWidget *clickFocusTarget(const QPoint &windowPos) const;
-    void watchWindow(bool watch);
     static QChar localeTimeSeparator();
 
     TimeCells m_cells;
     KeyPressHandler m_onKeyPress;
-    QPointer<QWindow> m_watchedWindow;
     // Set while this class itself changes the line edit's text or selection.
     bool m_updatingLineEdit = false;
     bool m_failedCheck = false;
