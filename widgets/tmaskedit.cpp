@@ -9,9 +9,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QDragEnterEvent>
-#include <QDragMoveEvent>
-#include <QDropEvent>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -43,6 +40,7 @@ TMaskEdit::TMaskEdit(QWidget *parent) : QLineEdit(parent)
 {
     setMaxLength(CellCount);
     setDragEnabled(false);
+    // Nothing is dragged out or dropped in: Qt then delivers no drag events.
     setAcceptDrops(false);
     m_cells.setTimeSeparator(localeTimeSeparator());
     showCells();
@@ -490,23 +488,6 @@ void TMaskEdit::contextMenuEvent(QContextMenuEvent *event)
     add(QStringLiteral("Alles &auswählen"), true, &TMaskEdit::selectAllCells);
     menu->popup(event->globalPos());
     event->accept();
-}
-
-// --- Drag and drop: refused -------------------------------------------------
-
-void TMaskEdit::dragEnterEvent(QDragEnterEvent *event)
-{
-    event->ignore();
-}
-
-void TMaskEdit::dragMoveEvent(QDragMoveEvent *event)
-{
-    event->ignore();
-}
-
-void TMaskEdit::dropEvent(QDropEvent *event)
-{
-    event->ignore();
 }
 
 // --- Mouse ------------------------------------------------------------------
