@@ -229,8 +229,9 @@ class Program:
 
     def _find_window(self):
         self._check_running()
-        out = self.desktop.run("xdotool", "search", "--onlyvisible", "--pid",
-                               str(self.process.pid), "--name",
+        # --all: xdotool otherwise takes any one of the conditions.
+        out = self.desktop.run("xdotool", "search", "--all", "--onlyvisible",
+                               "--pid", str(self.process.pid), "--name",
                                f"^{self.TITLE}$", check=False)
         ids = out.split()
         return int(ids[0]) if len(ids) == 1 else None
