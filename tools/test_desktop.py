@@ -319,7 +319,12 @@ class Desktop:
             return ""
 
     def run(self, *argv, check=True, timeout=TOOL_TIMEOUT):
-        """Runs a tool to completion on this desktop and returns stdout."""
+        """Runs a tool to completion on this desktop and returns stdout.
+
+        Fails on a non-zero exit status with `check`, and with
+        check="stderr" only when the tool wrote to stderr (xdotool search
+        ends with 1 both when it finds nothing and on an X error).
+        """
         try:
             result = subprocess.run(
                 argv, env=self.env, stdin=subprocess.DEVNULL,
@@ -327,7 +332,10 @@ class Desktop:
         except subprocess.TimeoutExpired:
             raise AssertionError(f"{' '.join(argv)} did not finish within "
                                  f"{timeout:g} s") from None
-        if check and result.returncode != 0:
+        if check == "stderr" and result.stderr.strip():
+            raise AssertionError(
+                f"{' '.join(argv)}: {result.stderr.strip()}")
+        if check is True and result.returncode != 0:
             raise AssertionError(
                 f"{' '.join(argv)} failed ({result.returncode}): "
                 f"{result.stderr.strip()}")
@@ -442,7 +450,7 @@ class Desktop:
             if wm.poll() is not None:
                 raise DesktopError("openbox exited: " + self.log("openbox.log"))
             return "window id" in self.run(
-                "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
+                "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check="stderr")
         wait_until(running, "the window manager openbox", START_TIMEOUT,
                    fatal=DesktopError)
 

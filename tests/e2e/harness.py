@@ -232,7 +232,7 @@ class Program:
         # --all: xdotool otherwise takes any one of the conditions.
         out = self.desktop.run("xdotool", "search", "--all", "--onlyvisible",
                                "--pid", str(self.process.pid), "--name",
-                               f"^{self.TITLE}$", check=False)
+                               f"^{self.TITLE}$", check="stderr")
         ids = out.split()
         return int(ids[0]) if len(ids) == 1 else None
 
