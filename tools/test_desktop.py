@@ -437,6 +437,13 @@ class Desktop:
             if write_fd is not None:
                 os.close(write_fd)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        # The daemon prints its address before it serves: wait until it
+        # answers, so that no program's first connection is the probe.
+        wait_until(lambda: self.run(
+            "dbus-send", "--session", "--print-reply",
+            "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+            "org.freedesktop.DBus.GetId"), "dbus-daemon to answer",
+            START_TIMEOUT)
 
     def _start_window_manager(self):
         argv = ["openbox", "--sm-disable"]

@@ -67,6 +67,11 @@ def wait_until(condition, what, timeout=DEFAULT_TIMEOUT):
                                    fatal=ProgramExited)
 
 
+def _accessibility_ready():
+    import pyatspi
+    return pyatspi.Registry.getDesktop(0).childCount >= 0
+
+
 class Desktop(test_desktop.Desktop):
     """Xvfb + openbox + a private D-Bus session, torn down on exit.
 
@@ -97,6 +102,13 @@ class Desktop(test_desktop.Desktop):
                      "XDG_RUNTIME_DIR"):
             os.environ[name] = self.env[name]
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+        # The accessibility bus and its registry start on demand. Start them
+        # now, as a desktop session does at login, so that no program start
+        # coincides with their start-up: a program registers with them
+        # synchronously before its first paint.
+        wait_until(_accessibility_ready,
+                   "the accessibility bus and its registry",
+                   test_desktop.START_TIMEOUT)
 
     # --- X queries -------------------------------------------------------
 
