@@ -190,6 +190,13 @@ def _short_stacks(gdb_output, frames=20):
     return lines
 
 
+# Names of the x86-64 system calls that a waiting process is usually in.
+_SYSCALLS = {"0": "read", "1": "write", "7": "poll", "23": "select",
+             "35": "nanosleep", "42": "connect", "61": "wait4",
+             "202": "futex", "230": "clock_nanosleep", "232": "epoll_wait",
+             "270": "pselect6", "271": "ppoll", "281": "epoll_pwait"}
+
+
 def process_state(pid):
     """Whether a process still runs and, if so, where each of its threads
     waits (/proc wchan and system call), with the stacks from gdb when gdb
@@ -206,7 +213,8 @@ def process_state(pid):
                 f"  thread {tid} {_read(task + '/comm')!r}: "
                 f"state {(_stat_fields(pid, f'/task/{tid}') or '?')[0]}, "
                 f"waits in {_read(task + '/wchan') or '?'}"
-                + (f", system call {syscall[0]}" if syscall else ""))
+                + (f", system call {_SYSCALLS.get(syscall[0], syscall[0])}"
+                   if syscall else ""))
     if shutil.which("gdb"):
         try:
             stacks = subprocess.run(
