@@ -510,8 +510,12 @@ def main(argv):
                 print(flush=True)
                 sys.stdin.buffer.read()
                 return 0
-            process = subprocess.Popen(command, env=desktop.env,
-                                       preexec_fn=die_with_parent)
+            try:
+                process = subprocess.Popen(command, env=desktop.env,
+                                           preexec_fn=die_with_parent)
+            except OSError as error:
+                print(f"test_desktop: {error}", file=sys.stderr)
+                return 127
             try:
                 return process.wait()
             finally:
