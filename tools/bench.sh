@@ -30,15 +30,9 @@ for f in "$program" "$floor_controls" "$floor_bare" "$firstpaint" "$keystroke"; 
     fi
 done
 
+desktop="$(dirname "$0")/test_desktop.py"
 work=$(mktemp -d)
-xvfb_pid=""
-wm_pid=""
-cleanup() {
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
+trap 'rm -rf "$work"' EXIT INT TERM
 
 mkdir -p "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
@@ -49,31 +43,16 @@ pinned() {
         LANG=C.UTF-8 DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" "$@"
 }
 
-# A private X server; -displayfd picks a free display number.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
-    >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-i=0
-while [ ! -s "$work/display" ]; do
-    i=$((i + 1))
-    [ "$i" -gt 100 ] && { echo "bench: Xvfb did not start" >&2; exit 1; }
-    sleep 0.1
-done
-display=":$(cat "$work/display")"
-
-pinned DISPLAY="$display" openbox >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-i=0
-until DISPLAY="$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    i=$((i + 1))
-    [ "$i" -gt 100 ] && { echo "bench: openbox did not start" >&2; exit 1; }
-    sleep 0.1
-done
+# The programs measured run on a private Xvfb with openbox, one desktop per
+# command. The desktop adds DISPLAY and XAUTHORITY to the pinned environment.
+on_desktop() {
+    pinned QT_QPA_PLATFORM=xcb python3 "$desktop" --size 1280x1024 -- "$@"
+}
 
 echo "Stundenwandler benchmarks ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
 
 # Start-up to the first painted window, and peak memory once it is drawn.
-pinned DISPLAY="$display" QT_QPA_PLATFORM=xcb "$firstpaint" --runs "$runs" \
+on_desktop "$firstpaint" --runs "$runs" \
     program="$program" controls="$floor_controls" bare="$floor_bare" >"$work/startup.txt"
 
 # Start-up in instructions, which machine load does not change: each program
@@ -93,7 +72,7 @@ exec valgrind --tool=callgrind --callgrind-out-file="$work/cg/$side.%p.out" "$(r
 WRAPPER
     chmod +x "$work/cg-$side.sh"
 done
-pinned DISPLAY="$display" QT_QPA_PLATFORM=xcb "$firstpaint" --runs "$instr_runs" \
+on_desktop "$firstpaint" --runs "$instr_runs" \
     --settle-ms 0 --timeout-ms 120000 \
     program="$work/cg-program.sh" controls="$work/cg-controls.sh" bare="$work/cg-bare.sh" \
     >/dev/null

@@ -1,3 +1,4 @@
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -49,15 +50,14 @@ private:
         const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
     static QHash<QString, QString> desktopEntry(const QString &path);
 
-    void startXServer(QProcessEnvironment &env);
+    void startDesktop(QProcessEnvironment &env);
     void stopProcess(QProcess &process);
 
     const QString appId = QStringLiteral(STUNDENWANDLER_APP_ID);
     QTemporaryDir prefix;
     QTemporaryDir packageDir;
     QString packageFile;
-    QProcess xServer;
-    QProcess windowManager;
+    QProcess desktop;
 };
 
 TestDesktop::Run TestDesktop::run(const QString &program, const QStringList &arguments,
@@ -115,8 +115,9 @@ void TestDesktop::initTestCase()
 
 void TestDesktop::cleanupTestCase()
 {
-    stopProcess(windowManager);
-    stopProcess(xServer);
+    desktop.closeWriteChannel();
+    if (!desktop.waitForFinished(10000))
+        stopProcess(desktop);
 }
 
 void TestDesktop::installedFiles_data()
@@ -344,33 +345,30 @@ void TestDesktop::packageDependsOnQtAndItsPlatformPlugins()
     }
 }
 
-void TestDesktop::startXServer(QProcessEnvironment &env)
+// Xvfb with openbox, brought up by the script that the end-to-end tests and
+// the benchmarks use too. It prints the variables that reach the desktop,
+// then an empty line, and keeps the desktop until its input closes.
+void TestDesktop::startDesktop(QProcessEnvironment &env)
 {
-    // -displayfd writes the number of a free display once the server listens.
-    xServer.start(QStringLiteral("Xvfb"),
-        {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
-    QVERIFY2(xServer.waitForStarted(10000), qPrintable(xServer.errorString()));
-    QByteArray number;
-    QDeadlineTimer deadline(20000);
-    while (!number.contains('\n') && !deadline.hasExpired() &&
-        xServer.waitForReadyRead(int(deadline.remainingTime())))
-        number += xServer.readAllStandardOutput();
-    QVERIFY2(number.contains('\n'), "Xvfb announced no display");
-    env.insert("DISPLAY", u':' + QString::fromLatin1(number.trimmed()));
-
-    // On a loaded machine the first client may still be turned away: wait
-    // until one gets through before the window manager tries.
-    QTRY_VERIFY_WITH_TIMEOUT(run("xprop", {"-root", "-len", "0"}, 5000, env).exitCode == 0, 20000);
-
-    windowManager.setProcessEnvironment(env);
-    windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    windowManager.start(QStringLiteral("openbox"), {"--sm-disable"});
-    QVERIFY2(windowManager.waitForStarted(10000), qPrintable(windowManager.errorString()));
-    // The window manager is up once it has put its check window on the root.
-    QTRY_VERIFY_WITH_TIMEOUT(windowManager.state() != QProcess::NotRunning &&
-            run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, 5000, env)
-                .output.contains("window id"),
-        20000);
+    desktop.setProcessEnvironment(env);
+    desktop.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    desktop.start(QStringLiteral("python3"),
+        {QStringLiteral(TEST_DESKTOP_SCRIPT), "--size", "1024x768", "--announce"});
+    QVERIFY2(desktop.waitForStarted(10000), qPrintable(desktop.errorString()));
+    bool announced = false;
+    QDeadlineTimer deadline(60000);
+    while (!announced && !deadline.hasExpired()) {
+        if (!desktop.canReadLine()) {
+            if (!desktop.waitForReadyRead(int(deadline.remainingTime())))
+                break;
+            continue;
+        }
+        const QString line = QString::fromUtf8(desktop.readLine()).trimmed();
+        announced = line.isEmpty();
+        if (!announced)
+            env.insert(line.section(u'=', 0, 0), line.section(u'=', 1));
+    }
+    QVERIFY2(announced, "the test desktop did not come up");
 }
 
 void TestDesktop::stopProcess(QProcess &process)
@@ -395,7 +393,7 @@ void TestDesktop::packagedProgramStartsFromDesktopEntryAndClosesOnEscape()
     env.remove("QT_QPA_PLATFORM");
     env.remove("WAYLAND_DISPLAY");
     env.insert("PATH", root.filePath("usr/bin") + u':' + env.value("PATH"));
-    startXServer(env);
+    startDesktop(env);
 
     // Started as a desktop would: the Exec line of the packaged entry, found
     // through PATH.

@@ -1,7 +1,9 @@
 """Runs the real program on a private X display and drives it as a user would.
 
 A `Desktop` is an Xvfb server with the openbox window manager and a private
-D-Bus session, on which the accessibility bus starts on demand. A `Program`
+D-Bus session, on which the accessibility bus starts on demand; the server
+and the window manager come up through tools/test_desktop.py, as for the
+other tests and the benchmarks. A `Program`
 is one run of the executable on it: real X input goes in through xdotool, and
 what the window shows comes back through AT-SPI (pyatspi) and the X tools.
 
@@ -13,18 +15,17 @@ One `Desktop` per Python process: pyatspi binds to the session bus of the
 first desktop that imports it.
 """
 
-import contextlib
-import ctypes
 import os
 import re
-import secrets
-import select
-import shutil
-import signal
 import subprocess
-import tempfile
-import time
+import sys
 import warnings
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                os.pardir, os.pardir, "tools"))
+import test_desktop  # noqa: E402 - found through the path above
+from test_desktop import (  # noqa: E402,F401 - part of this module's interface
+    DEFAULT_TIMEOUT, POLL_INTERVAL, TOOL_TIMEOUT)
 
 # pyatspi 2.46 calls deprecated libatspi getters, and gi's importer warns on
 # Python 3.11; neither is about the program under test.
@@ -32,19 +33,23 @@ warnings.filterwarnings("ignore", category=DeprecationWarning,
                         module=r"pyatspi(\.|$)")
 warnings.filterwarnings("ignore", category=ImportWarning)
 
-DEFAULT_TIMEOUT = 10.0
-POLL_INTERVAL = 0.02
-TOOL_TIMEOUT = 10.0
-
 # Variables that would tie a child to the caller's desktop, theme or buses.
 _FOREIGN_ENV = re.compile(
     r"^(DISPLAY|WAYLAND_DISPLAY|XAUTHORITY|DBUS_SESSION_BUS_ADDRESS|"
     r"AT_SPI_BUS_ADDRESS|SESSION_MANAGER|DESKTOP_SESSION|GTK_MODULES|"
     r"XDG_.*|QT_.*|LC_.*|LANG|LANGUAGE)$")
 
+HarnessError = test_desktop.DesktopError
+"""The test environment itself could not be set up."""
 
-class HarnessError(RuntimeError):
-    """The test environment itself could not be set up."""
+# The process helpers, under the names they had here.
+_die_with_parent = test_desktop.die_with_parent
+_adopt_orphans = test_desktop.adopt_orphans
+_is_alive = test_desktop.is_alive
+_descendants = test_desktop.descendants
+_end_pids = test_desktop.end_pids
+_end_process = test_desktop.end_process
+_read_line = test_desktop.read_line
 
 
 class ProgramExited(AssertionError):
@@ -55,289 +60,55 @@ def wait_until(condition, what, timeout=DEFAULT_TIMEOUT):
     """Polls `condition` until it returns something true and returns that.
 
     Exceptions from `condition` count as "not yet" (the program may still be
-    starting). Fails with an AssertionError naming `what` and the last value
-    or error seen.
+    starting), except ProgramExited. Fails with an AssertionError naming
+    `what` and the last value or error seen.
     """
-    deadline = time.monotonic() + timeout
-    last = None
-    while True:
-        try:
-            value = condition()
-            if value:
-                return value
-            last = repr(value)
-        except ProgramExited:
-            raise
-        except Exception as error:  # noqa: BLE001 - reported below
-            last = f"{type(error).__name__}: {error}"
-        if time.monotonic() >= deadline:
-            raise AssertionError(
-                f"timed out after {timeout:g} s waiting for {what}; "
-                f"last seen: {last}")
-        time.sleep(POLL_INTERVAL)
+    return test_desktop.wait_until(condition, what, timeout,
+                                   fatal=ProgramExited)
 
 
-def _die_with_parent():
-    # PR_SET_PDEATHSIG: the child gets SIGTERM when this process goes away,
-    # even when it is killed before it can clean up.
-    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)
+def _accessibility_ready():
+    import pyatspi
+    return pyatspi.Registry.getDesktop(0).childCount >= 0
 
 
-def _adopt_orphans():
-    # PR_SET_CHILD_SUBREAPER: processes that the started ones spawned (the
-    # accessibility bus) become children of this process when their parent
-    # ends first, so that `_end_process` can reap them.
-    ctypes.CDLL(None, use_errno=True).prctl(36, 1)
+class Desktop(test_desktop.Desktop):
+    """Xvfb + openbox + a private D-Bus session, torn down on exit.
 
-
-def _parent_of(pid):
-    try:
-        with open(f"/proc/{pid}/stat", encoding="ascii", errors="replace") as f:
-            stat = f.read()
-    except OSError:
-        return None
-    # The command name in parentheses may contain blanks; fields follow it.
-    fields = stat[stat.rfind(")") + 2:].split()
-    return int(fields[1]) if len(fields) > 1 else None
-
-
-def _is_alive(pid):
-    try:
-        with open(f"/proc/{pid}/stat", encoding="ascii", errors="replace") as f:
-            stat = f.read()
-    except OSError:
-        return False
-    return stat[stat.rfind(")") + 2:][:1] not in ("Z", "X")
-
-
-def _descendants(pid):
-    """The process ids below `pid`, deepest first."""
-    children = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            parent = _parent_of(int(entry))
-            if parent is not None:
-                children.setdefault(parent, []).append(int(entry))
-    found = []
-    pending = [pid]
-    while pending:
-        current = pending.pop()
-        for child in children.get(current, []):
-            found.append(child)
-            pending.append(child)
-    return list(reversed(found))
-
-
-def _signal(pid, signum):
-    with contextlib.suppress(ProcessLookupError, PermissionError):
-        os.kill(pid, signum)
-
-
-def _end_pids(pids, popen=None, grace=3.0):
-    """Ends processes by id: SIGTERM, then SIGKILL after `grace` seconds.
-
-    `popen`, if given, is the one among them that subprocess waits for; the
-    others are reaped here when they are children of this process (orphans
-    it adopted), and by their own parent otherwise.
+    Programs started on it see only this desktop: the caller's display,
+    buses, theme and locale are left out of their environment, and this
+    process's pyatspi and X tools are pointed at it as well.
     """
-    for pid in pids:
-        _signal(pid, signal.SIGTERM)
-    deadline = time.monotonic() + grace
-    while time.monotonic() < deadline:
-        if popen is not None:
-            popen.poll()
-        if not any(_is_alive(pid) for pid in pids):
-            break
-        time.sleep(POLL_INTERVAL)
-    for pid in pids:
-        if _is_alive(pid):
-            _signal(pid, signal.SIGKILL)
-    if popen is not None:
-        with contextlib.suppress(subprocess.TimeoutExpired):
-            popen.wait(timeout=grace)
-    for pid in pids:
-        if popen is None or pid != popen.pid:
-            with contextlib.suppress(ChildProcessError):
-                os.waitpid(pid, 0 if not _is_alive(pid) else os.WNOHANG)
-
-
-def _end_process(process):
-    """Ends a started process and everything it spawned."""
-    # Once reaped, its id may belong to someone else: leave it alone.
-    if process is not None and process.poll() is None:
-        _end_pids(_descendants(process.pid) + [process.pid], popen=process)
-
-
-def _read_line(fd, timeout, what):
-    """Reads one line that a starting server writes to a pipe."""
-    data = b""
-    deadline = time.monotonic() + timeout
-    while not data.endswith(b"\n"):
-        left = deadline - time.monotonic()
-        if left <= 0 or not select.select([fd], [], [], left)[0]:
-            raise HarnessError(f"{what} did not start within {timeout:g} s")
-        chunk = os.read(fd, 256)
-        if not chunk:
-            raise HarnessError(f"{what} exited during start-up")
-        data += chunk
-    return data.decode().strip()
-
-
-class Desktop:
-    """Xvfb + openbox + a private D-Bus session, torn down on exit."""
 
     def __init__(self, width=800, height=600):
-        self.size = (width, height)
-        self.dir = None
-        self.env = None
-        self._processes = []
-
-    def __enter__(self):
-        try:
-            self.start()
-        except BaseException:
-            self.stop()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
-
-    def start(self):
-        _adopt_orphans()
-        self.dir = tempfile.mkdtemp(prefix="stundenwandler-e2e-")
         env = {k: v for k, v in os.environ.items() if not _FOREIGN_ENV.match(k)}
+        super().__init__(width, height, env=env, session_bus=True)
+
+    def prepare(self):
         for name in ("runtime", "config", "data", "cache"):
             os.mkdir(os.path.join(self.dir, name), 0o700)
-        env.update(
+        self.env.update(
             LANG="C.UTF-8",
             XDG_RUNTIME_DIR=os.path.join(self.dir, "runtime"),
             XDG_CONFIG_HOME=os.path.join(self.dir, "config"),
             XDG_DATA_HOME=os.path.join(self.dir, "data"),
             XDG_CACHE_HOME=os.path.join(self.dir, "cache"),
         )
-        self.env = env
-        self._start_x()
-        self._start_dbus()
-        self._start_window_manager()
+
+    def start(self):
+        super().start()
         # pyatspi and the X tools of this process talk to this desktop.
         for name in ("DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS",
                      "XDG_RUNTIME_DIR"):
-            os.environ[name] = env[name]
+            os.environ[name] = self.env[name]
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
-
-    def stop(self):
-        for process in reversed(self._processes):
-            _end_process(process)
-        self._processes.clear()
-        # What the D-Bus daemon started on demand (the accessibility bus) is
-        # detached from it and was adopted by this process.
-        _end_pids(_descendants(os.getpid()))
-        if self.dir:
-            shutil.rmtree(self.dir, ignore_errors=True)
-            self.dir = None
-
-    def spawn(self, argv, log_name, env=None, pass_fds=()):
-        """Starts a process on this desktop; its output goes to a log file."""
-        log = open(os.path.join(self.dir, log_name), "wb")  # noqa: SIM115
-        try:
-            process = subprocess.Popen(
-                argv, env=env or self.env, stdin=subprocess.DEVNULL,
-                stdout=log, stderr=subprocess.STDOUT, pass_fds=pass_fds,
-                preexec_fn=_die_with_parent)
-        finally:
-            log.close()
-        self._processes.append(process)
-        return process
-
-    def forget(self, process):
-        """Ends a process started by `spawn` before the desktop stops."""
-        _end_process(process)
-        if process in self._processes:
-            self._processes.remove(process)
-
-    def log(self, log_name, tail=4000):
-        try:
-            with open(os.path.join(self.dir, log_name), "rb") as f:
-                return f.read()[-tail:].decode(errors="replace")
-        except (OSError, TypeError):
-            return ""
-
-    def run(self, *argv, check=True):
-        """Runs an X tool to completion on this desktop and returns stdout."""
-        try:
-            result = subprocess.run(
-                argv, env=self.env, stdin=subprocess.DEVNULL,
-                capture_output=True, text=True, timeout=TOOL_TIMEOUT)
-        except subprocess.TimeoutExpired:
-            raise AssertionError(f"{' '.join(argv)} did not finish within "
-                                 f"{TOOL_TIMEOUT:g} s") from None
-        if check and result.returncode != 0:
-            raise AssertionError(
-                f"{' '.join(argv)} failed ({result.returncode}): "
-                f"{result.stderr.strip()}")
-        return result.stdout
-
-    def _start_x(self):
-        cookie = secrets.token_hex(16)
-        server_auth = os.path.join(self.dir, "server.xauth")
-        client_auth = os.path.join(self.dir, "client.xauth")
-        for path in (server_auth, client_auth):
-            open(path, "wb").close()  # noqa: SIM115 - xauth wants the file
-        # The server loads every cookie of its file, whatever display the
-        # entry names; the number is known only once the server has started.
-        subprocess.run(["xauth", "-q", "-f", server_auth, "add", ":0", ".",
-                        cookie], check=True, timeout=TOOL_TIMEOUT)
-        read_fd, write_fd = os.pipe()
-        try:
-            width, height = self.size
-            self.spawn(["Xvfb", "-displayfd", str(write_fd), "-auth",
-                        server_auth, "-nolisten", "tcp", "-noreset",
-                        "-screen", "0", f"{width}x{height}x24"],
-                       "xvfb.log", pass_fds=(write_fd,))
-            os.close(write_fd)
-            write_fd = None
-            try:
-                number = _read_line(read_fd, DEFAULT_TIMEOUT, "Xvfb")
-            except HarnessError as error:
-                raise HarnessError(f"{error}: {self.log('xvfb.log')}") from None
-        finally:
-            os.close(read_fd)
-            if write_fd is not None:
-                os.close(write_fd)
-        subprocess.run(["xauth", "-q", "-f", client_auth, "add", f":{number}",
-                        ".", cookie], check=True, timeout=TOOL_TIMEOUT)
-        self.env["DISPLAY"] = f":{number}"
-        self.env["XAUTHORITY"] = client_auth
-
-    def _start_dbus(self):
-        read_fd, write_fd = os.pipe()
-        try:
-            self.spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
-                        f"--address=unix:dir={self.env['XDG_RUNTIME_DIR']}",
-                        f"--print-address={write_fd}"],
-                       "dbus.log", pass_fds=(write_fd,))
-            os.close(write_fd)
-            write_fd = None
-            address = _read_line(read_fd, DEFAULT_TIMEOUT, "dbus-daemon")
-        finally:
-            os.close(read_fd)
-            if write_fd is not None:
-                os.close(write_fd)
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
-
-    def _start_window_manager(self):
-        argv = ["openbox", "--sm-disable"]
-        if os.path.exists("/etc/xdg/openbox/rc.xml"):
-            argv += ["--config-file", "/etc/xdg/openbox/rc.xml"]
-        wm = self.spawn(argv, "openbox.log")
-
-        def running():
-            if wm.poll() is not None:
-                raise HarnessError("openbox exited: " + self.log("openbox.log"))
-            return "window id" in self.run(
-                "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
-        wait_until(running, "the window manager openbox")
+        # The accessibility bus and its registry start on demand. Start them
+        # now, as a desktop session does at login, so that no program start
+        # coincides with their start-up: a program registers with them
+        # synchronously before its first paint.
+        wait_until(_accessibility_ready,
+                   "the accessibility bus and its registry",
+                   test_desktop.START_TIMEOUT)
 
     # --- X queries -------------------------------------------------------
 
@@ -400,12 +171,47 @@ class Program:
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         self.process = self.desktop.spawn([self.executable] + self.args,
                                           self._log, env=env)
-        self.wid = wait_until(self._find_window,
-                              f"a visible window titled {self.TITLE!r}")
-        self.app = wait_until(self._find_accessible_app,
-                              "the program on the accessibility bus")
-        wait_until(lambda: self._accessible(self.LAST_CONTROL),
-                   "the accessible controls of the window")
+        self.wid = self._wait_for_start(
+            self._find_window, f"a visible window titled {self.TITLE!r}")
+        self.app = self._wait_for_start(
+            self._find_accessible_app, "the program on the accessibility bus")
+        self._wait_for_start(lambda: self._accessible(self.LAST_CONTROL),
+                             "the accessible controls of the window")
+
+    def _wait_for_start(self, condition, what):
+        """wait_until, failing with what the program printed, where it
+        waits, and what the X server and the accessibility bus show."""
+        try:
+            return wait_until(condition, what)
+        except ProgramExited:
+            raise
+        except AssertionError as timeout:
+            raise AssertionError(f"{timeout}\n{self.diagnosis()}") from None
+
+    def diagnosis(self):
+        """The state of the program and its desktop, for failure messages."""
+        pid = self.process.pid
+        parts = [test_desktop.process_state(pid)
+                 if self.process.poll() is None
+                 else f"process {pid} exited with {self.process.returncode}",
+                 f"output of the program:\n{self.output().strip() or '(none)'}",
+                 self.desktop.windows(),
+                 f"processes of the desktop: {self.desktop.processes()}",
+                 self._accessibility_bus()]
+        return "\n".join(parts)
+
+    @staticmethod
+    def _accessibility_bus():
+        if "pyatspi" not in sys.modules:
+            return "accessibility bus: not asked yet"
+        import pyatspi
+        try:
+            apps = [f"{app.name!r} (pid {app.get_process_id()})"
+                    for app in pyatspi.Registry.getDesktop(0) if app is not None]
+        except Exception as error:  # noqa: BLE001 - reported as it is
+            return f"accessibility bus: cannot list it: {error}"
+        return "applications on the accessibility bus: " + (
+            ", ".join(apps) or "none")
 
     def stop(self):
         if self.process is not None:
@@ -435,9 +241,10 @@ class Program:
 
     def _find_window(self):
         self._check_running()
-        out = self.desktop.run("xdotool", "search", "--onlyvisible", "--pid",
-                               str(self.process.pid), "--name",
-                               f"^{self.TITLE}$", check=False)
+        # --all: xdotool otherwise takes any one of the conditions.
+        out = self.desktop.run("xdotool", "search", "--all", "--onlyvisible",
+                               "--pid", str(self.process.pid), "--name",
+                               f"^{self.TITLE}$", check="stderr")
         ids = out.split()
         return int(ids[0]) if len(ids) == 1 else None
 
