@@ -1,10 +1,11 @@
 #include "testsuites.h"
 #include "windowfixture.h"
 
+#include "tests/support/typedkeys.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QKeySequence>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -111,13 +112,13 @@ void TestHandlers::rowTyped_data()
     QTest::addColumn<QString>("summNormal");
     QTest::addColumn<QString>("summDecimal");
 
-    // ">" is the Right arrow: it leaves the tens of the hours blank.
+    // The Right arrow leaves the tens of the hours blank.
     QTest::newRow("clock 08:30") << "edNormal1" << "0830" << "+08:30" << "edDecimal1" << "+08.50" << "08:30" << "08:50";
     QTest::newRow("clock 99:59 in row 10") << "edNormal10" << "9959" << "+99:59" << "edDecimal10" << "+99.98" << "99:59" << "99:98";
     QTest::newRow("industrial 08.75") << "edDecimal3" << "0875" << "+08.75" << "edNormal3" << "+08:45" << "08:45" << "08:75";
     QTest::newRow("industrial takes 9 at tenths") << "edDecimal2" << "0295" << "+02.95" << "edNormal2" << "+02:57" << "02:57" << "02:95";
-    QTest::newRow("clock blank tens of hours") << "edNormal4" << ">830" << "+_8:30" << "edDecimal4" << "+08.50" << "08:30" << "08:50";
-    QTest::newRow("industrial blank tens of hours") << "edDecimal5" << ">850" << "+_8.50" << "edNormal5" << "+08:30" << "08:30" << "08:50";
+    QTest::newRow("clock blank tens of hours") << "edNormal4" << "<Right>830" << "+_8:30" << "edDecimal4" << "+08.50" << "08:30" << "08:50";
+    QTest::newRow("industrial blank tens of hours") << "edDecimal5" << "<Right>850" << "+_8.50" << "edNormal5" << "+08:30" << "08:30" << "08:50";
     QTest::newRow("clock incomplete") << "edNormal6" << "083" << "+08:3_" << "edDecimal6" << "+00.00" << "00:00" << "00:00";
     QTest::newRow("clock minute rule 0,8,7,5") << "edNormal7" << "0875" << "+08:5_" << "edDecimal7" << "+00.00" << "00:00" << "00:00";
     QTest::newRow("clock minute rule then 0") << "edNormal7" << "08750" << "+08:50" << "edDecimal7" << "+08.83" << "08:50" << "08:83";
@@ -273,12 +274,12 @@ void TestHandlers::minuteTensTakesCommands_data()
 
     // Typed after "083" and Left, with the caret on the 3 at the tens of the
     // minutes and "4" on the clipboard: the commands act as at any cell.
-    QTest::newRow("Enter checks the entry") << "Return" << "+08:3_" << "4" << true;
-    QTest::newRow("Escape undoes") << "Esc" << "+__:__" << "4" << false;
-    QTest::newRow("Backspace erases") << "Backspace" << "+0_:3_" << "4" << false;
-    QTest::newRow("Ctrl+C copies") << "Ctrl+C" << "+08:3_" << "3" << false;
-    QTest::newRow("Ctrl+X cuts") << "Ctrl+X" << "+08:__" << "3" << false;
-    QTest::newRow("Ctrl+V pastes") << "Ctrl+V" << "+08:4_" << "4" << false;
+    QTest::newRow("Enter checks the entry") << "<Return>" << "+08:3_" << "4" << true;
+    QTest::newRow("Escape undoes") << "<Esc>" << "+__:__" << "4" << false;
+    QTest::newRow("Backspace erases") << "<Backspace>" << "+0_:3_" << "4" << false;
+    QTest::newRow("Ctrl+C copies") << "<Ctrl+C>" << "+08:3_" << "3" << false;
+    QTest::newRow("Ctrl+X cuts") << "<Ctrl+X>" << "+08:__" << "3" << false;
+    QTest::newRow("Ctrl+V pastes") << "<Ctrl+V>" << "+08:4_" << "4" << false;
     QTest::newRow("a character still discarded") << "7" << "+08:3_" << "4" << false;
     // clang-format on
 }
@@ -293,13 +294,12 @@ void TestHandlers::minuteTensTakesCommands()
     const QString name = QStringLiteral("edNormal5");
     TMaskEdit *field = w.field(name);
     w.clickInto(name);
-    w.type(QStringLiteral("083<"));
+    w.type(QStringLiteral("083<Left>"));
     QCOMPARE(field->caretPos(), 4);
     QGuiApplication::clipboard()->setText(QStringLiteral("4"));
     QSignalSpy beeped(field, &TMaskEdit::beeped);
 
-    const QKeyCombination combination = QKeySequence(keys)[0];
-    w.key(combination.key(), combination.keyboardModifiers());
+    w.type(keys);
 
     QCOMPARE(w.display(name), shown);
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
@@ -332,14 +332,14 @@ void TestHandlers::everyEditConverts_data()
     // "0945" is on the clipboard. The row and the totals must follow before
     // any key is released.
     QTest::newRow("typed digit") << "edNormal1" << "083" << -1 << "0" << "+08:30" << "+08.50" << "08:30" << "08:50";
-    QTest::newRow("Delete") << "edNormal1" << "0830<" << -1 << "Del" << "+08:3_" << "+00.00" << "00:00" << "00:00";
-    QTest::newRow("Backspace") << "edDecimal2" << "0850" << -1 << "Backspace" << "+08.5_" << "+00:00" << "00:00" << "00:00";
+    QTest::newRow("Delete") << "edNormal1" << "0830<Left>" << -1 << "<Del>" << "+08:3_" << "+00.00" << "00:00" << "00:00";
+    QTest::newRow("Backspace") << "edDecimal2" << "0850" << -1 << "<Backspace>" << "+08.5_" << "+00:00" << "00:00" << "00:00";
     QTest::newRow("sign key") << "edNormal3" << "0830" << -1 << "-" << "-08:30" << "-08.50" << "-08:30" << "-08:50";
-    QTest::newRow("Escape undo") << "edNormal1" << "0830" << -1 << "Esc" << "+__:__" << "+00.00" << "00:00" << "00:00";
-    QTest::newRow("Ctrl+X") << "edNormal4" << "0830" << 1 << "Ctrl+X" << "+__:30" << "+00.50" << "00:30" << "00:50";
-    QTest::newRow("Ctrl+V") << "edDecimal5" << "0850" << 1 << "Ctrl+V" << "+09.45" << "+09:27" << "09:27" << "09:45";
-    QTest::newRow("Shift+Delete") << "edNormal6" << "0830" << 4 << "Shift+Del" << "+08:__" << "+00.00" << "00:00" << "00:00";
-    QTest::newRow("Shift+Insert") << "edNormal7" << "0830" << 1 << "Shift+Ins" << "+09:45" << "+09.75" << "09:45" << "09:75";
+    QTest::newRow("Escape undo") << "edNormal1" << "0830" << -1 << "<Esc>" << "+__:__" << "+00.00" << "00:00" << "00:00";
+    QTest::newRow("Ctrl+X") << "edNormal4" << "0830" << 1 << "<Ctrl+X>" << "+__:30" << "+00.50" << "00:30" << "00:50";
+    QTest::newRow("Ctrl+V") << "edDecimal5" << "0850" << 1 << "<Ctrl+V>" << "+09.45" << "+09:27" << "09:27" << "09:45";
+    QTest::newRow("Shift+Delete") << "edNormal6" << "0830" << 4 << "<Shift+Del>" << "+08:__" << "+00.00" << "00:00" << "00:00";
+    QTest::newRow("Shift+Insert") << "edNormal7" << "0830" << 1 << "<Shift+Ins>" << "+09:45" << "+09.75" << "09:45" << "09:75";
     QTest::newRow("menu Ausschneiden") << "edNormal8" << "0830" << 1 << "menu:Aus&schneiden" << "+__:30" << "+00.50" << "00:30" << "00:50";
     QTest::newRow("menu Einfügen") << "edNormal9" << "0830" << 1 << "menu:&Einfügen" << "+09:45" << "+09.75" << "09:45" << "09:75";
     QTest::newRow("menu Entfernen") << "edDecimal10" << "0850" << 4 << "menu:E&ntfernen" << "+08.__" << "+00:00" << "00:00" << "00:00";
@@ -387,8 +387,7 @@ void TestHandlers::everyEditConverts()
         QTRY_VERIFY(!QApplication::activePopupWidget());
     } else {
         // Only the press: nothing is released yet.
-        const QKeyCombination combination = QKeySequence(action)[0];
-        QTest::keyPress(w.window(), combination.key(), combination.keyboardModifiers());
+        pressKey(w.window(), action);
     }
 
     QCOMPARE(w.display(fieldName), shown);
@@ -579,7 +578,7 @@ void TestHandlers::stayOnTopTwice()
     w.clickInto(QStringLiteral("edNormal4"));
     w.type(QStringLiteral("1245-"));
     w.clickInto(QStringLiteral("edDecimal2"));
-    w.type(QStringLiteral("03<<"));
+    w.type(QStringLiteral("03<Left><Left>"));
     QCOMPARE(w.field(QStringLiteral("edDecimal2"))->caretPos(), 1);
 
     const Snapshot before = snapshot();

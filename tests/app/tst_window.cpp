@@ -330,7 +330,7 @@ void TestWindow::escape_data()
     const Qt::KeyboardModifiers none;
     QTest::newRow("button focused") << "btnLoeschen" << "" << none << true << "";
     QTest::newRow("unmodified field") << "edNormal1" << "" << none << true << "";
-    QTest::newRow("unmodified, filled field") << "edNormal1" << "0830\t" << none << true << "";
+    QTest::newRow("unmodified, filled field") << "edNormal1" << "0830<Tab>" << none << true << "";
     QTest::newRow("modified field undoes") << "edNormal1" << "0" << none << false << "+__:__";
     QTest::newRow("modified industrial field undoes") << "edDecimal1" << "087" << none << false << "+__.__";
     QTest::newRow("modified at minute tens undoes") << "edNormal1" << "08" << none << false << "+__:__";

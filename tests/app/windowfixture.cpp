@@ -1,5 +1,7 @@
 #include "windowfixture.h"
 
+#include "tests/support/typedkeys.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
@@ -80,12 +82,5 @@ void WindowFixture::key(Qt::Key key, Qt::KeyboardModifiers modifiers) const
 
 void WindowFixture::type(const QString &keys) const
 {
-    for (const QChar c : keys) {
-        if (c == QLatin1Char('>'))
-            key(Qt::Key_Right);
-        else if (c == QLatin1Char('<'))
-            key(Qt::Key_Left);
-        else
-            QTest::keyClick(window(), c.toLatin1());
-    }
+    typeKeys(window(), keys);
 }

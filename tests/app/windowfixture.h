@@ -67,9 +67,7 @@ public:
     void clickInto(const QString &fieldName) const { click(field(fieldName)); }
 
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
-    // Types each character as a key click; ">" stands for the Right arrow
-    // and "<" for the Left arrow. Control characters map to their keys
-    // ("\t" Tab, "\b" Backspace, "\r" Return, "\x1b" Escape).
+    // Types keys in the notation of typeKeys: "08<Left>3<Tab>".
     void type(const QString &keys) const;
 
     static const QStringList normalNames;

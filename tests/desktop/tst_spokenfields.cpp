@@ -1,4 +1,5 @@
 #include "app/tformstundenwandler.h"
+#include "tests/support/typedkeys.h"
 #include "widgets/tmaskedit.h"
 
 #include <QAccessible>
@@ -112,11 +113,9 @@ void TestSpokenFields::typedRowAndTotalsAreDescribed()
 
     // Tab from btnLoeschen over btnBeenden into edNormal1, which selects
     // all its cells; keys go to the window as the X server sends them.
-    QTest::keyClick(form.windowHandle(), Qt::Key_Tab);
-    QTest::keyClick(form.windowHandle(), Qt::Key_Tab);
+    typeKeys(form.windowHandle(), u"<Tab><Tab>");
     QCOMPARE(QApplication::focusWidget(), edNormal1);
-    for (const QChar key : keys)
-        QTest::keyClick(form.windowHandle(), key.toLatin1());
+    typeKeys(form.windowHandle(), keys);
 
     QCOMPARE(description(edNormal1), normal);
     QCOMPARE(description(edDecimal1), decimal);
