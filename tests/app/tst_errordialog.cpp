@@ -1,6 +1,8 @@
 #include "testsuites.h"
 #include "windowfixture.h"
 
+#include "tests/support/messageboxcloser.h"
+
 #include "app/applicationtitle.h"
 #include "app/errordialog.h"
 #include "widgets/tmaskedit.h"
@@ -109,23 +111,23 @@ void TestErrorDialog::dialogText()
 
 void TestErrorDialog::exceptionFromEventIsShownAndLoopGoesOn()
 {
-    MessageBoxWatcher watcher;
+    MessageBoxCloser boxes;
     ThrowingObject object;
 
     QEvent throwing(ThrowingObject::throwEvent);
     QCoreApplication::sendEvent(&object, &throwing);
-    QCOMPARE(watcher.shown.size(), 1);
-    QCOMPARE(watcher.shown[0].text, QStringLiteral("Kaputt beim Rechnen."));
-    QCOMPARE(watcher.shown[0].title, QStringLiteral("tst_app"));
-    QCOMPARE(watcher.shown[0].icon, QMessageBox::Critical);
-    QCOMPARE(watcher.shown[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.shown()[0].text, QStringLiteral("Kaputt beim Rechnen."));
+    QCOMPARE(boxes.shown()[0].title, QStringLiteral("tst_app"));
+    QCOMPARE(boxes.shown()[0].icon, QMessageBox::Critical);
+    QCOMPARE(boxes.shown()[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 
     // A posted event that throws is shown too, and the events after it are
     // still delivered.
     QCoreApplication::postEvent(&object, new QEvent(ThrowingObject::throwEvent));
     QCoreApplication::postEvent(&object, new QEvent(QEvent::Type(QEvent::User + 1)));
     QTRY_COMPARE(object.handled, 1);
-    QCOMPARE(watcher.shown.size(), 2);
+    QCOMPARE(boxes.count(), 2);
 }
 
 void TestErrorDialog::guardedHandler_data()
@@ -147,7 +149,7 @@ void TestErrorDialog::guardedHandler()
     QFETCH(bool, completed);
     QFETCH(QString, shown);
 
-    MessageBoxWatcher watcher;
+    MessageBoxCloser boxes;
     const bool result = runGuarded([kind] {
         if (kind == 1)
             throw std::logic_error("Nein");
@@ -155,9 +157,9 @@ void TestErrorDialog::guardedHandler()
             throw 42;
     });
     QCOMPARE(result, completed);
-    QCOMPARE(watcher.shown.size(), shown.isEmpty() ? 0 : 1);
+    QCOMPARE(boxes.count(), shown.isEmpty() ? 0 : 1);
     if (!shown.isEmpty())
-        QCOMPARE(watcher.shown[0].text, shown);
+        QCOMPARE(boxes.shown()[0].text, shown);
 }
 
 int runErrorDialogTests(int argc, char **argv)

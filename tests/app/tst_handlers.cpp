@@ -1,6 +1,7 @@
 #include "testsuites.h"
 #include "windowfixture.h"
 
+#include "tests/support/messageboxcloser.h"
 #include "tests/support/typedkeys.h"
 
 #include <QAction>
@@ -57,7 +58,7 @@ private:
     void useMenuItem();
 
     WindowFixture w;
-    std::unique_ptr<MessageBoxWatcher> m_boxes;
+    std::unique_ptr<MessageBoxCloser> m_boxes;
 };
 
 namespace {
@@ -75,7 +76,7 @@ QString emptyDisplay(const QString &fieldName)
 
 void TestHandlers::init()
 {
-    m_boxes = std::make_unique<MessageBoxWatcher>();
+    m_boxes = std::make_unique<MessageBoxCloser>();
     QVERIFY(w.open());
 }
 
@@ -83,8 +84,9 @@ void TestHandlers::cleanup()
 {
     if (QWidget *popup = QApplication::activePopupWidget())
         popup->close();
+    // No test here ends in an error dialog, nor in one still to come.
+    QVERIFY(m_boxes->shownAfterPendingEvents().isEmpty());
     w.close();
-    QVERIFY(m_boxes->shown.isEmpty());
     m_boxes.reset();
 }
 
@@ -205,8 +207,7 @@ void TestHandlers::leavingAfterSignKeyNeedsNoCheck()
     QCOMPARE(w.display(QStringLiteral("edNormal1")), QStringLiteral("-08:  "));
     w.key(Qt::Key_Tab);
     QCOMPARE(w.focusName(), QStringLiteral("edNormal2"));
-    QTest::qWait(20); // an error dialog would have come by now
-    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(m_boxes->shownAfterPendingEvents().isEmpty());
 }
 
 void TestHandlers::signKeyAfterTabStartsEntry()
@@ -256,7 +257,7 @@ void TestHandlers::minuteRuleDiscards()
     QSignalSpy beeped(field, &TMaskEdit::beeped);
 
     w.key(Qt::Key(key));
-    QTest::qWait(20); // an error dialog would have come by now
+    QVERIFY(m_boxes->shownAfterPendingEvents().isEmpty());
 
     QCOMPARE(w.display(name), shown);
     QCOMPARE(w.form()->isVisible(), open);
@@ -306,9 +307,9 @@ void TestHandlers::minuteTensTakesCommands()
     QVERIFY(w.form()->isVisible());
     if (entryError) {
         // The check fails at the units of the minutes.
-        QTRY_COMPARE(m_boxes->shown.size(), 1);
-        QCOMPARE(m_boxes->shown[0].text, TMaskEdit::entryErrorMessage);
-        m_boxes->shown.clear();
+        QTRY_COMPARE(m_boxes->count(), 1);
+        QCOMPARE(m_boxes->shown()[0].text, TMaskEdit::entryErrorMessage);
+        m_boxes->clear();
         QCOMPARE(beeped.size(), 1);
         QCOMPARE(field->caretPos(), 5);
     } else {

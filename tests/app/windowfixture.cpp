@@ -2,7 +2,6 @@
 
 #include "tests/support/typedkeys.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
 #include <QWindow>
@@ -21,25 +20,6 @@ QStringList numbered(const QString &prefix)
 
 const QStringList WindowFixture::normalNames = numbered(QStringLiteral("edNormal"));
 const QStringList WindowFixture::decimalNames = numbered(QStringLiteral("edDecimal"));
-
-MessageBoxWatcher::MessageBoxWatcher()
-{
-    connect(&m_timer, &QTimer::timeout, this, &MessageBoxWatcher::closeOpenBox);
-    m_timer.start(10);
-}
-
-void MessageBoxWatcher::closeOpenBox()
-{
-    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible())
-        return;
-    shown.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
-        box->parentWidget()});
-    if (QAbstractButton *ok = box->button(QMessageBox::Ok))
-        ok->click();
-    else
-        box->reject();
-}
 
 bool WindowFixture::open()
 {

@@ -4,40 +4,9 @@
 #include "widgets/tmaskedit.h"
 
 #include <QLineEdit>
-#include <QList>
-#include <QMessageBox>
-#include <QObject>
-#include <QPointer>
-#include <QTimer>
+#include <QStringList>
 
 #include <memory>
-
-// Closes every message box that comes up while it lives, clicking its OK
-// button, and records what the box showed. Keeps a test from hanging in a
-// modal loop it did not expect.
-class MessageBoxWatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    struct Shown
-    {
-        QString title;
-        QString text;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QMessageBox::StandardButtons buttons;
-        QWidget *parent = nullptr;
-    };
-
-    MessageBoxWatcher();
-
-    QList<Shown> shown;
-
-private:
-    void closeOpenBox();
-
-    QTimer m_timer;
-};
 
 // One converter window, shown and active, driven as the X server would drive
 // it: keys go to the window and reach the focused control, mouse clicks go

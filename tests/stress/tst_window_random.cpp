@@ -1,10 +1,10 @@
 #include "eventsender.h"
-#include "messageboxcloser.h"
 #include "randomuser.h"
 #include "windowrules.h"
 
 #include "app/tapplication.h"
 #include "app/tformstundenwandler.h"
+#include "tests/support/messageboxcloser.h"
 #include "widgets/tmaskedit.h"
 
 #include <QAction>
@@ -471,7 +471,7 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
                        .arg(expected.minDialogs)
                        .arg(expected.maxDialogs)));
     for (qsizetype i = dialogsBefore; i < m_boxes->count(); ++i)
-        QCOMPARE(m_boxes->texts()[i], TMaskEdit::entryErrorMessage);
+        QCOMPARE(m_boxes->shown()[i].text, TMaskEdit::entryErrorMessage);
     m_counts[QStringLiteral("error dialogs")] += int(dialogs);
 
     // Closing: exactly when the event pressed the close button.
