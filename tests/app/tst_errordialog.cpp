@@ -1,5 +1,4 @@
-#include "testsuites.h"
-#include "windowfixture.h"
+#include "windowtestmain.h"
 
 #include "tests/support/messageboxcloser.h"
 
@@ -78,8 +77,8 @@ void TestErrorDialog::applicationTitle()
 
 void TestErrorDialog::titleOfThisProgram()
 {
-    // This executable is tst_app.
-    QCOMPARE(::applicationTitle(), QStringLiteral("tst_app"));
+    // This executable is tst_errordialog.
+    QCOMPARE(::applicationTitle(), QStringLiteral("tst_errordialog"));
 }
 
 void TestErrorDialog::dialogText_data()
@@ -118,7 +117,7 @@ void TestErrorDialog::exceptionFromEventIsShownAndLoopGoesOn()
     QCoreApplication::sendEvent(&object, &throwing);
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.shown()[0].text, QStringLiteral("Kaputt beim Rechnen."));
-    QCOMPARE(boxes.shown()[0].title, QStringLiteral("tst_app"));
+    QCOMPARE(boxes.shown()[0].title, QStringLiteral("tst_errordialog"));
     QCOMPARE(boxes.shown()[0].icon, QMessageBox::Critical);
     QCOMPARE(boxes.shown()[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 
@@ -162,10 +161,9 @@ void TestErrorDialog::guardedHandler()
         QCOMPARE(boxes.shown()[0].text, shown);
 }
 
-int runErrorDialogTests(int argc, char **argv)
+int main(int argc, char **argv)
 {
-    TestErrorDialog tests;
-    return QTest::qExec(&tests, argc, argv);
+    return runWindowTest<TestErrorDialog>(argc, argv);
 }
 
 #include "tst_errordialog.moc"

@@ -1,5 +1,5 @@
-#include "testsuites.h"
 #include "windowfixture.h"
+#include "windowtestmain.h"
 
 #include "tests/support/messageboxcloser.h"
 #include "tests/support/typedkeys.h"
@@ -651,10 +651,9 @@ void TestHandlers::totals()
     QCOMPARE(w.total(QStringLiteral("edSummDecimal")), summDecimal);
 }
 
-int runHandlerTests(int argc, char **argv)
+int main(int argc, char **argv)
 {
-    TestHandlers tests;
-    return QTest::qExec(&tests, argc, argv);
+    return runWindowTest<TestHandlers>(argc, argv);
 }
 
 #include "tst_handlers.moc"

@@ -1,5 +1,5 @@
-#include "testsuites.h"
 #include "windowfixture.h"
+#include "windowtestmain.h"
 
 #include "tests/support/messageboxcloser.h"
 
@@ -435,7 +435,7 @@ void TestWindow::entryErrorDialog()
     QCOMPARE(box.text,
         QStringLiteral(
             "Ungültiger Eingabewert. Mit der Taste ESC machen Sie die Änderungen rückgängig."));
-    QCOMPARE(box.title, QStringLiteral("tst_app"));
+    QCOMPARE(box.title, QStringLiteral("tst_window"));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(box.parent, w.form());
@@ -593,10 +593,9 @@ void TestWindow::rightClickOnFieldChecksTheEditedOne()
     QCOMPARE(w.field(QStringLiteral("edNormal2"))->caretPos(), 5);
 }
 
-int runWindowTests(int argc, char **argv)
+int main(int argc, char **argv)
 {
-    TestWindow tests;
-    return QTest::qExec(&tests, argc, argv);
+    return runWindowTest<TestWindow>(argc, argv);
 }
 
 #include "tst_window.moc"

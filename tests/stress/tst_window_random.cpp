@@ -2,8 +2,8 @@
 #include "randomuser.h"
 #include "windowrules.h"
 
-#include "app/tapplication.h"
 #include "app/tformstundenwandler.h"
+#include "tests/app/windowtestmain.h"
 #include "tests/support/messageboxcloser.h"
 #include "widgets/tmaskedit.h"
 
@@ -696,12 +696,7 @@ void TestWindowRandom::randomUserKeepsWindowConsistent()
 
 int main(int argc, char **argv)
 {
-    // The program's own application object, so that an exception escaping
-    // an event ends in the error dialog as in the program.
-    TApplication application(argc, argv);
-    TApplication::setQuitOnLastWindowClosed(false);
-    TestWindowRandom test;
-    return QTest::qExec(&test, argc, argv);
+    return runWindowTest<TestWindowRandom>(argc, argv);
 }
 
 #include "tst_window_random.moc"
