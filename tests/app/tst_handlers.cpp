@@ -22,8 +22,6 @@ private slots:
 
     void rowTyped_data();
     void rowTyped();
-    void signKeys_data();
-    void signKeys();
     void leavingAfterSignKeyNeedsNoCheck();
     void signKeyAfterTabStartsEntry();
     void minuteRuleDiscards_data();
@@ -113,56 +111,20 @@ void TestHandlers::rowTyped_data()
     QTest::addColumn<QString>("otherShown");
     QTest::addColumn<QString>("summNormal");
     QTest::addColumn<QString>("summDecimal");
-
-    // The Right arrow leaves the tens of the hours blank.
-    QTest::newRow("clock 08:30") << "edNormal1" << "0830" << "+08:30" << "edDecimal1" << "+08.50" << "08:30" << "08:50";
-    QTest::newRow("clock 99:59 in row 10") << "edNormal10" << "9959" << "+99:59" << "edDecimal10" << "+99.98" << "99:59" << "99:98";
-    QTest::newRow("industrial 08.75") << "edDecimal3" << "0875" << "+08.75" << "edNormal3" << "+08:45" << "08:45" << "08:75";
-    QTest::newRow("industrial takes 9 at tenths") << "edDecimal2" << "0295" << "+02.95" << "edNormal2" << "+02:57" << "02:57" << "02:95";
-    QTest::newRow("clock blank tens of hours") << "edNormal4" << "<Right>830" << "+_8:30" << "edDecimal4" << "+08.50" << "08:30" << "08:50";
-    QTest::newRow("industrial blank tens of hours") << "edDecimal5" << "<Right>850" << "+_8.50" << "edNormal5" << "+08:30" << "08:30" << "08:50";
-    QTest::newRow("clock incomplete") << "edNormal6" << "083" << "+08:3_" << "edDecimal6" << "+00.00" << "00:00" << "00:00";
-    QTest::newRow("clock minute rule 0,8,7,5") << "edNormal7" << "0875" << "+08:5_" << "edDecimal7" << "+00.00" << "00:00" << "00:00";
-    QTest::newRow("clock minute rule then 0") << "edNormal7" << "08750" << "+08:50" << "edDecimal7" << "+08.83" << "08:50" << "08:83";
-    // clang-format on
-}
-
-void TestHandlers::rowTyped()
-{
-    QFETCH(QString, fieldName);
-    QFETCH(QString, keys);
-    QFETCH(QString, shown);
-    QFETCH(QString, otherName);
-    QFETCH(QString, otherShown);
-    QFETCH(QString, summNormal);
-    QFETCH(QString, summDecimal);
-
-    w.clickInto(fieldName);
-    w.type(keys);
-
-    QCOMPARE(w.display(fieldName), shown);
-    QCOMPARE(w.display(otherName), otherShown);
-    QCOMPARE(w.total(QStringLiteral("edSummNormal")), summNormal);
-    QCOMPARE(w.total(QStringLiteral("edSummDecimal")), summDecimal);
-    // No other row was touched.
-    for (const QString &name : WindowFixture::fieldNames()) {
-        if (name != fieldName && name != otherName)
-            QCOMPARE(w.display(name), emptyDisplay(name));
-    }
-}
-
-void TestHandlers::signKeys_data()
-{
-    // clang-format off
-    QTest::addColumn<QString>("fieldName");
-    QTest::addColumn<QString>("keys");
-    QTest::addColumn<QString>("shown");
-    QTest::addColumn<QString>("otherName");
-    QTest::addColumn<QString>("otherShown");
-    QTest::addColumn<QString>("summNormal");
-    QTest::addColumn<QString>("summDecimal");
     QTest::addColumn<int>("beeps");
 
+    QTest::newRow("clock 08:30") << "edNormal1" << "0830" << "+08:30" << "edDecimal1" << "+08.50" << "08:30" << "08:50" << 0;
+    QTest::newRow("clock 99:59 in row 10") << "edNormal10" << "9959" << "+99:59" << "edDecimal10" << "+99.98" << "99:59" << "99:98" << 0;
+    QTest::newRow("industrial 08.75") << "edDecimal3" << "0875" << "+08.75" << "edNormal3" << "+08:45" << "08:45" << "08:75" << 0;
+    QTest::newRow("industrial takes 9 at tenths") << "edDecimal2" << "0295" << "+02.95" << "edNormal2" << "+02:57" << "02:57" << "02:95" << 0;
+    // The Right arrow leaves the tens of the hours blank.
+    QTest::newRow("clock blank tens of hours") << "edNormal4" << "<Right>830" << "+_8:30" << "edDecimal4" << "+08.50" << "08:30" << "08:50" << 0;
+    QTest::newRow("industrial blank tens of hours") << "edDecimal5" << "<Right>850" << "+_8.50" << "edNormal5" << "+08:30" << "08:30" << "08:50" << 0;
+    QTest::newRow("clock incomplete") << "edNormal6" << "083" << "+08:3_" << "edDecimal6" << "+00.00" << "00:00" << "00:00" << 0;
+    QTest::newRow("clock minute rule 0,8,7,5") << "edNormal7" << "0875" << "+08:5_" << "edDecimal7" << "+00.00" << "00:00" << "00:00" << 0;
+    QTest::newRow("clock minute rule then 0") << "edNormal7" << "08750" << "+08:50" << "edDecimal7" << "+08.83" << "08:50" << "08:83" << 0;
+
+    // Sign keys.
     QTest::newRow("clock minus") << "edNormal1" << "0830-" << "-08:30" << "edDecimal1" << "-08.50" << "-08:30" << "-08:50" << 0;
     QTest::newRow("clock minus then plus") << "edNormal1" << "0830-+" << "+08:30" << "edDecimal1" << "+08.50" << "08:30" << "08:50" << 0;
     QTest::newRow("clock minus twice") << "edNormal2" << "0830--" << "-08:30" << "edDecimal2" << "-08.50" << "-08:30" << "-08:50" << 0;
@@ -176,7 +138,7 @@ void TestHandlers::signKeys_data()
     // clang-format on
 }
 
-void TestHandlers::signKeys()
+void TestHandlers::rowTyped()
 {
     QFETCH(QString, fieldName);
     QFETCH(QString, keys);
@@ -196,6 +158,11 @@ void TestHandlers::signKeys()
     QCOMPARE(w.total(QStringLiteral("edSummNormal")), summNormal);
     QCOMPARE(w.total(QStringLiteral("edSummDecimal")), summDecimal);
     QCOMPARE(beeped.size(), beeps);
+    // No other row was touched.
+    for (const QString &name : WindowFixture::fieldNames()) {
+        if (name != fieldName && name != otherName)
+            QCOMPARE(w.display(name), emptyDisplay(name));
+    }
 }
 
 void TestHandlers::leavingAfterSignKeyNeedsNoCheck()
