@@ -733,7 +733,8 @@ void TestTMaskEdit::keyPressHandlerSeesControlCharacters()
     field->setFieldText("0830");
     host->tabIntoClock();
     field->setSelection(4, 1);
-    host->keys("<Backspace><Del><Ctrl+C><Ctrl+V><Ctrl+X><Return><Left><Up><Home><End><Ctrl+Ins><Shift+Ins><Shift+Del>");
+    host->keys("<Backspace><Del><Ctrl+C><Ctrl+V><Ctrl+X><Return><Left><Up><Home><End>"
+               "<Ctrl+Ins><Shift+Ins><Shift+Del>");
     const QList<ushort> expected {8, 3, 22, 24, 13};
     QCOMPARE(seen, expected);
     // Backspace erased before its character arrived.
