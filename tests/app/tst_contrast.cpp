@@ -1,5 +1,5 @@
-#include "testsuites.h"
 #include "windowfixture.h"
+#include "windowtestmain.h"
 
 #include <QApplication>
 #include <QHash>
@@ -174,10 +174,9 @@ void TestContrast::totalsAreReadable()
     }
 }
 
-int runContrastTests(int argc, char **argv)
+int main(int argc, char **argv)
 {
-    TestContrast tests;
-    return QTest::qExec(&tests, argc, argv);
+    return runWindowTest<TestContrast>(argc, argv);
 }
 
 #include "tst_contrast.moc"

@@ -1,5 +1,6 @@
-#include "testsuites.h"
-#include "windowfixture.h"
+#include "windowtestmain.h"
+
+#include "tests/support/messageboxcloser.h"
 
 #include "app/applicationtitle.h"
 #include "app/errordialog.h"
@@ -76,8 +77,8 @@ void TestErrorDialog::applicationTitle()
 
 void TestErrorDialog::titleOfThisProgram()
 {
-    // This executable is tst_app.
-    QCOMPARE(::applicationTitle(), QStringLiteral("tst_app"));
+    // This executable is tst_errordialog.
+    QCOMPARE(::applicationTitle(), QStringLiteral("tst_errordialog"));
 }
 
 void TestErrorDialog::dialogText_data()
@@ -109,25 +110,25 @@ void TestErrorDialog::dialogText()
 
 void TestErrorDialog::exceptionFromEventIsShownAndLoopGoesOn()
 {
-    MessageBoxWatcher watcher;
+    MessageBoxCloser boxes;
     ThrowingObject object;
 
     QEvent throwing(ThrowingObject::throwEvent);
     QCoreApplication::sendEvent(&object, &throwing);
     // Reported once the event has been dealt with.
-    QCOMPARE(watcher.shown.size(), 0);
-    QTRY_COMPARE(watcher.shown.size(), 1);
-    QCOMPARE(watcher.shown[0].text, QStringLiteral("Kaputt beim Rechnen."));
-    QCOMPARE(watcher.shown[0].title, QStringLiteral("tst_app"));
-    QCOMPARE(watcher.shown[0].icon, QMessageBox::Critical);
-    QCOMPARE(watcher.shown[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(boxes.count(), 0);
+    QCOMPARE(boxes.shownAfterPendingEvents().size(), 1);
+    QCOMPARE(boxes.shown()[0].text, QStringLiteral("Kaputt beim Rechnen."));
+    QCOMPARE(boxes.shown()[0].title, QStringLiteral("tst_errordialog"));
+    QCOMPARE(boxes.shown()[0].icon, QMessageBox::Critical);
+    QCOMPARE(boxes.shown()[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 
     // A posted event that throws is shown too, and the events after it are
     // still delivered.
     QCoreApplication::postEvent(&object, new QEvent(ThrowingObject::throwEvent));
     QCoreApplication::postEvent(&object, new QEvent(QEvent::Type(QEvent::User + 1)));
     QTRY_COMPARE(object.handled, 1);
-    QTRY_COMPARE(watcher.shown.size(), 2);
+    QCOMPARE(boxes.shownAfterPendingEvents().size(), 2);
 }
 
 void TestErrorDialog::guardedHandler_data()
@@ -149,7 +150,7 @@ void TestErrorDialog::guardedHandler()
     QFETCH(bool, completed);
     QFETCH(QString, shown);
 
-    MessageBoxWatcher watcher;
+    MessageBoxCloser boxes;
     const bool result = runGuarded([kind] {
         if (kind == 1)
             throw std::logic_error("Nein");
@@ -158,20 +159,15 @@ void TestErrorDialog::guardedHandler()
     });
     QCOMPARE(result, completed);
     // The dialog comes once the handler's event has been dealt with.
-    QCOMPARE(watcher.shown.size(), 0);
-    if (shown.isEmpty()) {
-        QCoreApplication::processEvents();
-        QCOMPARE(watcher.shown.size(), 0);
-    } else {
-        QTRY_COMPARE(watcher.shown.size(), 1);
-        QCOMPARE(watcher.shown[0].text, shown);
-    }
+    QCOMPARE(boxes.count(), 0);
+    QCOMPARE(boxes.shownAfterPendingEvents().size(), shown.isEmpty() ? 0 : 1);
+    if (!shown.isEmpty())
+        QCOMPARE(boxes.shown()[0].text, shown);
 }
 
-int runErrorDialogTests(int argc, char **argv)
+int main(int argc, char **argv)
 {
-    TestErrorDialog tests;
-    return QTest::qExec(&tests, argc, argv);
+    return runWindowTest<TestErrorDialog>(argc, argv);
 }
 
 #include "tst_errordialog.moc"

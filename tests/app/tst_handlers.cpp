@@ -1,10 +1,12 @@
-#include "testsuites.h"
 #include "windowfixture.h"
+#include "windowtestmain.h"
+
+#include "tests/support/messageboxcloser.h"
+#include "tests/support/typedkeys.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QKeySequence>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -20,8 +22,6 @@ private slots:
 
     void rowTyped_data();
     void rowTyped();
-    void signKeys_data();
-    void signKeys();
     void leavingAfterSignKeyNeedsNoCheck();
     void signKeyAfterTabStartsEntry();
     void minuteRuleDiscards_data();
@@ -56,7 +56,7 @@ private:
     void useMenuItem();
 
     WindowFixture w;
-    std::unique_ptr<MessageBoxWatcher> m_boxes;
+    std::unique_ptr<MessageBoxCloser> m_boxes;
 };
 
 namespace {
@@ -74,7 +74,7 @@ QString emptyDisplay(const QString &fieldName)
 
 void TestHandlers::init()
 {
-    m_boxes = std::make_unique<MessageBoxWatcher>();
+    m_boxes = std::make_unique<MessageBoxCloser>();
     QVERIFY(w.open());
 }
 
@@ -82,8 +82,9 @@ void TestHandlers::cleanup()
 {
     if (QWidget *popup = QApplication::activePopupWidget())
         popup->close();
+    // No test here ends in an error dialog, nor in one still to come.
+    QVERIFY(m_boxes->shownAfterPendingEvents().isEmpty());
     w.close();
-    QVERIFY(m_boxes->shown.isEmpty());
     m_boxes.reset();
 }
 
@@ -110,56 +111,20 @@ void TestHandlers::rowTyped_data()
     QTest::addColumn<QString>("otherShown");
     QTest::addColumn<QString>("summNormal");
     QTest::addColumn<QString>("summDecimal");
-
-    // ">" is the Right arrow: it leaves the tens of the hours blank.
-    QTest::newRow("clock 08:30") << "edNormal1" << "0830" << "+08:30" << "edDecimal1" << "+08.50" << "08:30" << "08:50";
-    QTest::newRow("clock 99:59 in row 10") << "edNormal10" << "9959" << "+99:59" << "edDecimal10" << "+99.98" << "99:59" << "99:98";
-    QTest::newRow("industrial 08.75") << "edDecimal3" << "0875" << "+08.75" << "edNormal3" << "+08:45" << "08:45" << "08:75";
-    QTest::newRow("industrial takes 9 at tenths") << "edDecimal2" << "0295" << "+02.95" << "edNormal2" << "+02:57" << "02:57" << "02:95";
-    QTest::newRow("clock blank tens of hours") << "edNormal4" << ">830" << "+_8:30" << "edDecimal4" << "+08.50" << "08:30" << "08:50";
-    QTest::newRow("industrial blank tens of hours") << "edDecimal5" << ">850" << "+_8.50" << "edNormal5" << "+08:30" << "08:30" << "08:50";
-    QTest::newRow("clock incomplete") << "edNormal6" << "083" << "+08:3_" << "edDecimal6" << "+00.00" << "00:00" << "00:00";
-    QTest::newRow("clock minute rule 0,8,7,5") << "edNormal7" << "0875" << "+08:5_" << "edDecimal7" << "+00.00" << "00:00" << "00:00";
-    QTest::newRow("clock minute rule then 0") << "edNormal7" << "08750" << "+08:50" << "edDecimal7" << "+08.83" << "08:50" << "08:83";
-    // clang-format on
-}
-
-void TestHandlers::rowTyped()
-{
-    QFETCH(QString, fieldName);
-    QFETCH(QString, keys);
-    QFETCH(QString, shown);
-    QFETCH(QString, otherName);
-    QFETCH(QString, otherShown);
-    QFETCH(QString, summNormal);
-    QFETCH(QString, summDecimal);
-
-    w.clickInto(fieldName);
-    w.type(keys);
-
-    QCOMPARE(w.display(fieldName), shown);
-    QCOMPARE(w.display(otherName), otherShown);
-    QCOMPARE(w.total(QStringLiteral("edSummNormal")), summNormal);
-    QCOMPARE(w.total(QStringLiteral("edSummDecimal")), summDecimal);
-    // No other row was touched.
-    for (const QString &name : WindowFixture::fieldNames()) {
-        if (name != fieldName && name != otherName)
-            QCOMPARE(w.display(name), emptyDisplay(name));
-    }
-}
-
-void TestHandlers::signKeys_data()
-{
-    // clang-format off
-    QTest::addColumn<QString>("fieldName");
-    QTest::addColumn<QString>("keys");
-    QTest::addColumn<QString>("shown");
-    QTest::addColumn<QString>("otherName");
-    QTest::addColumn<QString>("otherShown");
-    QTest::addColumn<QString>("summNormal");
-    QTest::addColumn<QString>("summDecimal");
     QTest::addColumn<int>("beeps");
 
+    QTest::newRow("clock 08:30") << "edNormal1" << "0830" << "+08:30" << "edDecimal1" << "+08.50" << "08:30" << "08:50" << 0;
+    QTest::newRow("clock 99:59 in row 10") << "edNormal10" << "9959" << "+99:59" << "edDecimal10" << "+99.98" << "99:59" << "99:98" << 0;
+    QTest::newRow("industrial 08.75") << "edDecimal3" << "0875" << "+08.75" << "edNormal3" << "+08:45" << "08:45" << "08:75" << 0;
+    QTest::newRow("industrial takes 9 at tenths") << "edDecimal2" << "0295" << "+02.95" << "edNormal2" << "+02:57" << "02:57" << "02:95" << 0;
+    // The Right arrow leaves the tens of the hours blank.
+    QTest::newRow("clock blank tens of hours") << "edNormal4" << "<Right>830" << "+_8:30" << "edDecimal4" << "+08.50" << "08:30" << "08:50" << 0;
+    QTest::newRow("industrial blank tens of hours") << "edDecimal5" << "<Right>850" << "+_8.50" << "edNormal5" << "+08:30" << "08:30" << "08:50" << 0;
+    QTest::newRow("clock incomplete") << "edNormal6" << "083" << "+08:3_" << "edDecimal6" << "+00.00" << "00:00" << "00:00" << 0;
+    QTest::newRow("clock minute rule 0,8,7,5") << "edNormal7" << "0875" << "+08:5_" << "edDecimal7" << "+00.00" << "00:00" << "00:00" << 0;
+    QTest::newRow("clock minute rule then 0") << "edNormal7" << "08750" << "+08:50" << "edDecimal7" << "+08.83" << "08:50" << "08:83" << 0;
+
+    // Sign keys.
     QTest::newRow("clock minus") << "edNormal1" << "0830-" << "-08:30" << "edDecimal1" << "-08.50" << "-08:30" << "-08:50" << 0;
     QTest::newRow("clock minus then plus") << "edNormal1" << "0830-+" << "+08:30" << "edDecimal1" << "+08.50" << "08:30" << "08:50" << 0;
     QTest::newRow("clock minus twice") << "edNormal2" << "0830--" << "-08:30" << "edDecimal2" << "-08.50" << "-08:30" << "-08:50" << 0;
@@ -173,7 +138,7 @@ void TestHandlers::signKeys_data()
     // clang-format on
 }
 
-void TestHandlers::signKeys()
+void TestHandlers::rowTyped()
 {
     QFETCH(QString, fieldName);
     QFETCH(QString, keys);
@@ -193,6 +158,11 @@ void TestHandlers::signKeys()
     QCOMPARE(w.total(QStringLiteral("edSummNormal")), summNormal);
     QCOMPARE(w.total(QStringLiteral("edSummDecimal")), summDecimal);
     QCOMPARE(beeped.size(), beeps);
+    // No other row was touched.
+    for (const QString &name : WindowFixture::fieldNames()) {
+        if (name != fieldName && name != otherName)
+            QCOMPARE(w.display(name), emptyDisplay(name));
+    }
 }
 
 void TestHandlers::leavingAfterSignKeyNeedsNoCheck()
@@ -204,8 +174,7 @@ void TestHandlers::leavingAfterSignKeyNeedsNoCheck()
     QCOMPARE(w.display(QStringLiteral("edNormal1")), QStringLiteral("-08:  "));
     w.key(Qt::Key_Tab);
     QCOMPARE(w.focusName(), QStringLiteral("edNormal2"));
-    QTest::qWait(20); // an error dialog would have come by now
-    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(m_boxes->shownAfterPendingEvents().isEmpty());
 }
 
 void TestHandlers::signKeyAfterTabStartsEntry()
@@ -255,7 +224,7 @@ void TestHandlers::minuteRuleDiscards()
     QSignalSpy beeped(field, &TMaskEdit::beeped);
 
     w.key(Qt::Key(key));
-    QTest::qWait(20); // an error dialog would have come by now
+    QVERIFY(m_boxes->shownAfterPendingEvents().isEmpty());
 
     QCOMPARE(w.display(name), shown);
     QCOMPARE(w.form()->isVisible(), open);
@@ -273,12 +242,12 @@ void TestHandlers::minuteTensTakesCommands_data()
 
     // Typed after "083" and Left, with the caret on the 3 at the tens of the
     // minutes and "4" on the clipboard: the commands act as at any cell.
-    QTest::newRow("Enter checks the entry") << "Return" << "+08:3_" << "4" << true;
-    QTest::newRow("Escape undoes") << "Esc" << "+__:__" << "4" << false;
-    QTest::newRow("Backspace erases") << "Backspace" << "+0_:3_" << "4" << false;
-    QTest::newRow("Ctrl+C copies") << "Ctrl+C" << "+08:3_" << "3" << false;
-    QTest::newRow("Ctrl+X cuts") << "Ctrl+X" << "+08:__" << "3" << false;
-    QTest::newRow("Ctrl+V pastes") << "Ctrl+V" << "+08:4_" << "4" << false;
+    QTest::newRow("Enter checks the entry") << "<Return>" << "+08:3_" << "4" << true;
+    QTest::newRow("Escape undoes") << "<Esc>" << "+__:__" << "4" << false;
+    QTest::newRow("Backspace erases") << "<Backspace>" << "+0_:3_" << "4" << false;
+    QTest::newRow("Ctrl+C copies") << "<Ctrl+C>" << "+08:3_" << "3" << false;
+    QTest::newRow("Ctrl+X cuts") << "<Ctrl+X>" << "+08:__" << "3" << false;
+    QTest::newRow("Ctrl+V pastes") << "<Ctrl+V>" << "+08:4_" << "4" << false;
     QTest::newRow("a character still discarded") << "7" << "+08:3_" << "4" << false;
     // clang-format on
 }
@@ -293,22 +262,21 @@ void TestHandlers::minuteTensTakesCommands()
     const QString name = QStringLiteral("edNormal5");
     TMaskEdit *field = w.field(name);
     w.clickInto(name);
-    w.type(QStringLiteral("083<"));
+    w.type(QStringLiteral("083<Left>"));
     QCOMPARE(field->caretPos(), 4);
     QGuiApplication::clipboard()->setText(QStringLiteral("4"));
     QSignalSpy beeped(field, &TMaskEdit::beeped);
 
-    const QKeyCombination combination = QKeySequence(keys)[0];
-    w.key(combination.key(), combination.keyboardModifiers());
+    w.type(keys);
 
     QCOMPARE(w.display(name), shown);
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
     QVERIFY(w.form()->isVisible());
     if (entryError) {
         // The check fails at the units of the minutes.
-        QTRY_COMPARE(m_boxes->shown.size(), 1);
-        QCOMPARE(m_boxes->shown[0].text, TMaskEdit::entryErrorMessage);
-        m_boxes->shown.clear();
+        QTRY_COMPARE(m_boxes->count(), 1);
+        QCOMPARE(m_boxes->shown()[0].text, TMaskEdit::entryErrorMessage);
+        m_boxes->clear();
         QCOMPARE(beeped.size(), 1);
         QCOMPARE(field->caretPos(), 5);
     } else {
@@ -332,14 +300,14 @@ void TestHandlers::everyEditConverts_data()
     // "0945" is on the clipboard. The row and the totals must follow before
     // any key is released.
     QTest::newRow("typed digit") << "edNormal1" << "083" << -1 << "0" << "+08:30" << "+08.50" << "08:30" << "08:50";
-    QTest::newRow("Delete") << "edNormal1" << "0830<" << -1 << "Del" << "+08:3_" << "+00.00" << "00:00" << "00:00";
-    QTest::newRow("Backspace") << "edDecimal2" << "0850" << -1 << "Backspace" << "+08.5_" << "+00:00" << "00:00" << "00:00";
+    QTest::newRow("Delete") << "edNormal1" << "0830<Left>" << -1 << "<Del>" << "+08:3_" << "+00.00" << "00:00" << "00:00";
+    QTest::newRow("Backspace") << "edDecimal2" << "0850" << -1 << "<Backspace>" << "+08.5_" << "+00:00" << "00:00" << "00:00";
     QTest::newRow("sign key") << "edNormal3" << "0830" << -1 << "-" << "-08:30" << "-08.50" << "-08:30" << "-08:50";
-    QTest::newRow("Escape undo") << "edNormal1" << "0830" << -1 << "Esc" << "+__:__" << "+00.00" << "00:00" << "00:00";
-    QTest::newRow("Ctrl+X") << "edNormal4" << "0830" << 1 << "Ctrl+X" << "+__:30" << "+00.50" << "00:30" << "00:50";
-    QTest::newRow("Ctrl+V") << "edDecimal5" << "0850" << 1 << "Ctrl+V" << "+09.45" << "+09:27" << "09:27" << "09:45";
-    QTest::newRow("Shift+Delete") << "edNormal6" << "0830" << 4 << "Shift+Del" << "+08:__" << "+00.00" << "00:00" << "00:00";
-    QTest::newRow("Shift+Insert") << "edNormal7" << "0830" << 1 << "Shift+Ins" << "+09:45" << "+09.75" << "09:45" << "09:75";
+    QTest::newRow("Escape undo") << "edNormal1" << "0830" << -1 << "<Esc>" << "+__:__" << "+00.00" << "00:00" << "00:00";
+    QTest::newRow("Ctrl+X") << "edNormal4" << "0830" << 1 << "<Ctrl+X>" << "+__:30" << "+00.50" << "00:30" << "00:50";
+    QTest::newRow("Ctrl+V") << "edDecimal5" << "0850" << 1 << "<Ctrl+V>" << "+09.45" << "+09:27" << "09:27" << "09:45";
+    QTest::newRow("Shift+Delete") << "edNormal6" << "0830" << 4 << "<Shift+Del>" << "+08:__" << "+00.00" << "00:00" << "00:00";
+    QTest::newRow("Shift+Insert") << "edNormal7" << "0830" << 1 << "<Shift+Ins>" << "+09:45" << "+09.75" << "09:45" << "09:75";
     QTest::newRow("menu Ausschneiden") << "edNormal8" << "0830" << 1 << "menu:Aus&schneiden" << "+__:30" << "+00.50" << "00:30" << "00:50";
     QTest::newRow("menu Einfügen") << "edNormal9" << "0830" << 1 << "menu:&Einfügen" << "+09:45" << "+09.75" << "09:45" << "09:75";
     QTest::newRow("menu Entfernen") << "edDecimal10" << "0850" << 4 << "menu:E&ntfernen" << "+08.__" << "+00:00" << "00:00" << "00:00";
@@ -387,8 +355,7 @@ void TestHandlers::everyEditConverts()
         QTRY_VERIFY(!QApplication::activePopupWidget());
     } else {
         // Only the press: nothing is released yet.
-        const QKeyCombination combination = QKeySequence(action)[0];
-        QTest::keyPress(w.window(), combination.key(), combination.keyboardModifiers());
+        pressKey(w.window(), action);
     }
 
     QCOMPARE(w.display(fieldName), shown);
@@ -579,7 +546,7 @@ void TestHandlers::stayOnTopTwice()
     w.clickInto(QStringLiteral("edNormal4"));
     w.type(QStringLiteral("1245-"));
     w.clickInto(QStringLiteral("edDecimal2"));
-    w.type(QStringLiteral("03<<"));
+    w.type(QStringLiteral("03<Left><Left>"));
     QCOMPARE(w.field(QStringLiteral("edDecimal2"))->caretPos(), 1);
 
     const Snapshot before = snapshot();
@@ -651,10 +618,9 @@ void TestHandlers::totals()
     QCOMPARE(w.total(QStringLiteral("edSummDecimal")), summDecimal);
 }
 
-int runHandlerTests(int argc, char **argv)
+int main(int argc, char **argv)
 {
-    TestHandlers tests;
-    return QTest::qExec(&tests, argc, argv);
+    return runWindowTest<TestHandlers>(argc, argv);
 }
 
 #include "tst_handlers.moc"

@@ -1,5 +1,3 @@
-#include "testsuites.h"
-
 #include "app/platformchoice.h"
 
 #include <QTest>
@@ -89,10 +87,6 @@ void TestPlatformChoice::choice()
     QCOMPARE(qgetenv("QT_QPA_PLATFORM"), expected);
 }
 
-int runPlatformChoiceTests(int argc, char **argv)
-{
-    TestPlatformChoice tests;
-    return QTest::qExec(&tests, argc, argv);
-}
+QTEST_GUILESS_MAIN(TestPlatformChoice)
 
 #include "tst_platformchoice.moc"

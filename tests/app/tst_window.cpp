@@ -1,5 +1,7 @@
-#include "testsuites.h"
 #include "windowfixture.h"
+#include "windowtestmain.h"
+
+#include "tests/support/messageboxcloser.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -52,12 +54,12 @@ private slots:
 
 private:
     WindowFixture w;
-    std::unique_ptr<MessageBoxWatcher> m_boxes;
+    std::unique_ptr<MessageBoxCloser> m_boxes;
 };
 
 void TestWindow::init()
 {
-    m_boxes = std::make_unique<MessageBoxWatcher>();
+    m_boxes = std::make_unique<MessageBoxCloser>();
     QVERIFY(w.open());
 }
 
@@ -301,7 +303,7 @@ void TestWindow::buttonKeys()
     QCOMPARE(!w.form()->isVisible(), closed);
     if (!closed)
         QCOMPARE(w.focusName(), focus);
-    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(m_boxes->shownAfterPendingEvents().isEmpty());
 }
 
 void TestWindow::acceleratorActsBeforeRelease()
@@ -330,7 +332,7 @@ void TestWindow::escape_data()
     const Qt::KeyboardModifiers none;
     QTest::newRow("button focused") << "btnLoeschen" << "" << none << true << "";
     QTest::newRow("unmodified field") << "edNormal1" << "" << none << true << "";
-    QTest::newRow("unmodified, filled field") << "edNormal1" << "0830\t" << none << true << "";
+    QTest::newRow("unmodified, filled field") << "edNormal1" << "0830<Tab>" << none << true << "";
     QTest::newRow("modified field undoes") << "edNormal1" << "0" << none << false << "+__:__";
     QTest::newRow("modified industrial field undoes") << "edDecimal1" << "087" << none << false << "+__.__";
     QTest::newRow("modified at minute tens undoes") << "edNormal1" << "08" << none << false << "+__:__";
@@ -363,7 +365,7 @@ void TestWindow::escape()
     QCOMPARE(!w.form()->isVisible(), closed);
     if (!display.isEmpty())
         QCOMPARE(w.display(focus), display);
-    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(m_boxes->shownAfterPendingEvents().isEmpty());
 }
 
 void TestWindow::beendenClickCloses()
@@ -373,7 +375,7 @@ void TestWindow::beendenClickCloses()
     w.type(QStringLiteral("0830"));
     w.click(w.control(QStringLiteral("btnBeenden")));
     QVERIFY(!w.form()->isVisible());
-    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(m_boxes->shownAfterPendingEvents().isEmpty());
 }
 
 void TestWindow::closingSkipsTheCheck_data()
@@ -400,8 +402,7 @@ void TestWindow::closingSkipsTheCheck()
         w.window()->close();
 
     QTRY_VERIFY(!w.form()->isVisible());
-    QTest::qWait(30);
-    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(m_boxes->shownAfterPendingEvents().isEmpty());
 }
 
 void TestWindow::entryErrorDialog_data()
@@ -429,12 +430,12 @@ void TestWindow::entryErrorDialog()
     else
         w.click(w.control(leaveBy));
 
-    QTRY_COMPARE(m_boxes->shown.size(), 1);
-    const MessageBoxWatcher::Shown &box = m_boxes->shown.first();
+    QTRY_COMPARE(m_boxes->count(), 1);
+    const MessageBoxCloser::Shown &box = m_boxes->shown().first();
     QCOMPARE(box.text,
         QStringLiteral(
             "Ungültiger Eingabewert. Mit der Taste ESC machen Sie die Änderungen rückgängig."));
-    QCOMPARE(box.title, QStringLiteral("tst_app"));
+    QCOMPARE(box.title, QStringLiteral("tst_window"));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(box.parent, w.form());
@@ -457,9 +458,9 @@ void TestWindow::failureInsideFieldIsShown()
     w.clickInto(QStringLiteral("edDecimal3"));
     TMaskEdit *field = w.field(QStringLiteral("edDecimal3"));
     emit field->handlerFailed(field, QStringLiteral("Kaputt"));
-    QTRY_COMPARE(m_boxes->shown.size(), 1);
-    QCOMPARE(m_boxes->shown[0].text, QStringLiteral("Kaputt."));
-    QCOMPARE(m_boxes->shown[0].icon, QMessageBox::Critical);
+    QTRY_COMPARE(m_boxes->count(), 1);
+    QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("Kaputt."));
+    QCOMPARE(m_boxes->shown()[0].icon, QMessageBox::Critical);
     QTRY_VERIFY(w.form()->isActiveWindow());
     QCOMPARE(w.focusName(), QStringLiteral("edDecimal3"));
 }
@@ -502,7 +503,7 @@ void TestWindow::contextMenu()
     QCOMPARE(menu->pos(), widget->mapToGlobal(pos));
     menu->close();
     QVERIFY(w.form()->isVisible());
-    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(m_boxes->shownAfterPendingEvents().isEmpty());
     QCOMPARE(w.focusName(), QStringLiteral("edNormal2"));
     QCOMPARE(edited->displayText(), QStringLiteral("+08:3_"));
     QCOMPARE(edited->caretPos(), caret);
@@ -518,7 +519,7 @@ void TestWindow::otherMouseButtonsDoNothing()
         w.click(target, Qt::MiddleButton);
 
     QVERIFY(w.form()->isVisible());
-    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(m_boxes->shownAfterPendingEvents().isEmpty());
     QCOMPARE(w.focusName(), QStringLiteral("edNormal2"));
     QCOMPARE(w.display(QStringLiteral("edNormal2")), QStringLiteral("+08:3_"));
 }
@@ -573,7 +574,7 @@ void TestWindow::contextMenuFromKeyboard()
         QCOMPARE(QApplication::activePopupWidget()->objectName(), menuName);
         QApplication::activePopupWidget()->close();
     }
-    QVERIFY(m_boxes->shown.isEmpty());
+    QVERIFY(m_boxes->shownAfterPendingEvents().isEmpty());
     QCOMPARE(w.focusName(), focus);
     QCOMPARE(w.display(QStringLiteral("edNormal2")), QStringLiteral("+08:3_"));
 }
@@ -586,16 +587,15 @@ void TestWindow::rightClickOnFieldChecksTheEditedOne()
     w.type(QStringLiteral("083"));
     w.click(w.field(QStringLiteral("edDecimal7")), Qt::RightButton);
 
-    QTRY_COMPARE(m_boxes->shown.size(), 1);
-    QCOMPARE(m_boxes->shown[0].text, TMaskEdit::entryErrorMessage);
+    QTRY_COMPARE(m_boxes->count(), 1);
+    QCOMPARE(m_boxes->shown()[0].text, TMaskEdit::entryErrorMessage);
     QTRY_COMPARE(w.focusName(), QStringLiteral("edNormal2"));
     QCOMPARE(w.field(QStringLiteral("edNormal2"))->caretPos(), 5);
 }
 
-int runWindowTests(int argc, char **argv)
+int main(int argc, char **argv)
 {
-    TestWindow tests;
-    return QTest::qExec(&tests, argc, argv);
+    return runWindowTest<TestWindow>(argc, argv);
 }
 
 #include "tst_window.moc"

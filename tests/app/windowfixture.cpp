@@ -1,6 +1,7 @@
 #include "windowfixture.h"
 
-#include <QAbstractButton>
+#include "tests/support/typedkeys.h"
+
 #include <QApplication>
 #include <QTest>
 #include <QWindow>
@@ -19,25 +20,6 @@ QStringList numbered(const QString &prefix)
 
 const QStringList WindowFixture::normalNames = numbered(QStringLiteral("edNormal"));
 const QStringList WindowFixture::decimalNames = numbered(QStringLiteral("edDecimal"));
-
-MessageBoxWatcher::MessageBoxWatcher()
-{
-    connect(&m_timer, &QTimer::timeout, this, &MessageBoxWatcher::closeOpenBox);
-    m_timer.start(10);
-}
-
-void MessageBoxWatcher::closeOpenBox()
-{
-    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible())
-        return;
-    shown.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
-        box->parentWidget()});
-    if (QAbstractButton *ok = box->button(QMessageBox::Ok))
-        ok->click();
-    else
-        box->reject();
-}
 
 bool WindowFixture::open()
 {
@@ -80,12 +62,5 @@ void WindowFixture::key(Qt::Key key, Qt::KeyboardModifiers modifiers) const
 
 void WindowFixture::type(const QString &keys) const
 {
-    for (const QChar c : keys) {
-        if (c == QLatin1Char('>'))
-            key(Qt::Key_Right);
-        else if (c == QLatin1Char('<'))
-            key(Qt::Key_Left);
-        else
-            QTest::keyClick(window(), c.toLatin1());
-    }
+    typeKeys(window(), keys);
 }

@@ -4,40 +4,9 @@
 #include "widgets/tmaskedit.h"
 
 #include <QLineEdit>
-#include <QList>
-#include <QMessageBox>
-#include <QObject>
-#include <QPointer>
-#include <QTimer>
+#include <QStringList>
 
 #include <memory>
-
-// Closes every message box that comes up while it lives, clicking its OK
-// button, and records what the box showed. Keeps a test from hanging in a
-// modal loop it did not expect.
-class MessageBoxWatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    struct Shown
-    {
-        QString title;
-        QString text;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QMessageBox::StandardButtons buttons;
-        QWidget *parent = nullptr;
-    };
-
-    MessageBoxWatcher();
-
-    QList<Shown> shown;
-
-private:
-    void closeOpenBox();
-
-    QTimer m_timer;
-};
 
 // One converter window, shown and active, driven as the X server would drive
 // it: keys go to the window and reach the focused control, mouse clicks go
@@ -67,9 +36,7 @@ public:
     void clickInto(const QString &fieldName) const { click(field(fieldName)); }
 
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
-    // Types each character as a key click; ">" stands for the Right arrow
-    // and "<" for the Left arrow. Control characters map to their keys
-    // ("\t" Tab, "\b" Backspace, "\r" Return, "\x1b" Escape).
+    // Types keys in the notation of typeKeys: "08<Left>3<Tab>".
     void type(const QString &keys) const;
 
     static const QStringList normalNames;

@@ -1,4 +1,7 @@
+#include "spokenwordings.h"
+
 #include "app/tformstundenwandler.h"
+#include "tests/support/typedkeys.h"
 #include "widgets/tmaskedit.h"
 
 #include <QAccessible>
@@ -33,22 +36,22 @@ void TestSpokenFields::fieldDescribesItsCells_data()
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("fieldText");
     QTest::addColumn<QString>("display");
-    QTest::addColumn<QString>("spoken");
 
     const QString clockPlus = QStringLiteral("!+90:00;0;_");
     const QString clockMinus = QStringLiteral("!-90:00;0;_");
     const QString industrialPlus = QStringLiteral("!+90.00;0;_");
     const QString industrialMinus = QStringLiteral("!-90.00;0;_");
 
-    QTest::newRow("empty clock") << clockPlus << "" << "+__:__" << "leer";
-    QTest::newRow("empty industrial") << industrialPlus << "" << "+__.__" << "leer";
-    QTest::newRow("+08:30") << clockPlus << "0830" << "+08:30" << "plus 8 Stunden 30 Minuten";
-    QTest::newRow("-08:30") << clockMinus << "0830" << "-08:30" << "minus 8 Stunden 30 Minuten";
-    QTest::newRow("+_1:01") << clockPlus << "101" << "+_1:01" << "plus 1 Stunde 1 Minute";
-    QTest::newRow("-08.50") << industrialMinus << "0850" << "-08.50" << "minus 8,50 Stunden";
-    QTest::newRow("+01.00") << industrialPlus << "0100" << "+01.00" << "plus 1,00 Stunden";
-    QTest::newRow("+_8:3 incomplete") << clockPlus << "83 " << "+_8:3 " << "plus 8 Stunden, unvollständig";
-    QTest::newRow("-__:__ empty minus") << clockMinus << "" << "-__:__" << "minus, leer";
+    // Each display is said as spokenwordings.h lists it.
+    QTest::newRow("empty clock") << clockPlus << "" << "+__:__";
+    QTest::newRow("empty industrial") << industrialPlus << "" << "+__.__";
+    QTest::newRow("+08:30") << clockPlus << "0830" << "+08:30";
+    QTest::newRow("-08:30") << clockMinus << "0830" << "-08:30";
+    QTest::newRow("+_1:01") << clockPlus << "101" << "+_1:01";
+    QTest::newRow("-08.50") << industrialMinus << "0850" << "-08.50";
+    QTest::newRow("+01.00") << industrialPlus << "0100" << "+01.00";
+    QTest::newRow("+_8:3 incomplete") << clockPlus << "83 " << "+_8:3 ";
+    QTest::newRow("-__:__ empty minus") << clockMinus << "" << "-__:__";
     // clang-format on
 }
 
@@ -57,19 +60,21 @@ void TestSpokenFields::fieldDescribesItsCells()
     QFETCH(QString, mask);
     QFETCH(QString, fieldText);
     QFETCH(QString, display);
-    QFETCH(QString, spoken);
+
+    const TimeNotation notation =
+        mask.contains(u':') ? TimeNotation::Clock : TimeNotation::Industrial;
 
     // Start from a field that says something else, so that a description
     // left over from before cannot pass.
     TMaskEdit field;
     field.setEditMask(QStringLiteral("!+90:00;0;_"));
     field.setFieldText(QStringLiteral("1234"));
-    QCOMPARE(description(&field), "plus 12 Stunden 34 Minuten");
+    QCOMPARE(description(&field), listedWording(QStringLiteral("+12:34"), TimeNotation::Clock));
 
     field.setEditMask(mask);
     field.setFieldText(fieldText);
     QCOMPARE(field.displayText(), display);
-    QCOMPARE(description(&field), spoken);
+    QCOMPARE(description(&field), listedWording(display, notation));
 }
 
 void TestSpokenFields::typedRowAndTotalsAreDescribed_data()
@@ -81,8 +86,10 @@ void TestSpokenFields::typedRowAndTotalsAreDescribed_data()
     QTest::addColumn<QString>("summNormal");
     QTest::addColumn<QString>("summDecimal");
 
-    QTest::newRow("0830") << "0830" << "plus 8 Stunden 30 Minuten" << "plus 8,50 Stunden" << "8 Stunden 30 Minuten" << "8,50 Stunden";
-    QTest::newRow("0115, then minus") << "0115-" << "minus 1 Stunde 15 Minuten" << "minus 1,25 Stunden" << "minus 1 Stunde 15 Minuten" << "minus 1,25 Stunden";
+    // What row 1 and the totals show; each is said as spokenwordings.h
+    // lists it.
+    QTest::newRow("0830") << "0830" << "+08:30" << "+08.50" << "08:30" << "08:50";
+    QTest::newRow("0115, then minus") << "0115-" << "-01:15" << "-01.25" << "-01:15" << "-01:25";
     // clang-format on
 }
 
@@ -93,6 +100,11 @@ void TestSpokenFields::typedRowAndTotalsAreDescribed()
     QFETCH(QString, decimal);
     QFETCH(QString, summNormal);
     QFETCH(QString, summDecimal);
+
+    const auto clock = TimeNotation::Clock;
+    const auto industrial = TimeNotation::Industrial;
+    const QString emptyField = listedWording(QStringLiteral("+__:__"), clock);
+    const QString emptyTotal = listedWording(QString(), clock);
 
     TFormStundenwandler form;
     form.show();
@@ -105,32 +117,34 @@ void TestSpokenFields::typedRowAndTotalsAreDescribed()
     auto *edSummDecimal = form.findChild<QLineEdit *>(QStringLiteral("edSummDecimal"));
     QVERIFY(edNormal1 && edDecimal1 && edSummNormal && edSummDecimal);
 
-    QCOMPARE(description(edNormal1), "leer");
-    QCOMPARE(description(edDecimal1), "leer");
-    QCOMPARE(description(edSummNormal), "leer");
-    QCOMPARE(description(edSummDecimal), "leer");
+    QCOMPARE(description(edNormal1), emptyField);
+    QCOMPARE(description(edDecimal1), emptyField);
+    QCOMPARE(description(edSummNormal), emptyTotal);
+    QCOMPARE(description(edSummDecimal), emptyTotal);
 
     // Tab from btnLoeschen over btnBeenden into edNormal1, which selects
     // all its cells; keys go to the window as the X server sends them.
-    QTest::keyClick(form.windowHandle(), Qt::Key_Tab);
-    QTest::keyClick(form.windowHandle(), Qt::Key_Tab);
+    typeKeys(form.windowHandle(), u"<Tab><Tab>");
     QCOMPARE(QApplication::focusWidget(), edNormal1);
-    for (const QChar key : keys)
-        QTest::keyClick(form.windowHandle(), key.toLatin1());
+    typeKeys(form.windowHandle(), keys);
 
-    QCOMPARE(description(edNormal1), normal);
-    QCOMPARE(description(edDecimal1), decimal);
-    QCOMPARE(description(edSummNormal), summNormal);
-    QCOMPARE(description(edSummDecimal), summDecimal);
+    QCOMPARE(edNormal1->displayText(), normal);
+    QCOMPARE(edDecimal1->displayText(), decimal);
+    QCOMPARE(edSummNormal->text(), summNormal);
+    QCOMPARE(edSummDecimal->text(), summDecimal);
+    QCOMPARE(description(edNormal1), listedWording(normal, clock));
+    QCOMPARE(description(edDecimal1), listedWording(decimal, industrial));
+    QCOMPARE(description(edSummNormal), listedWording(summNormal, clock));
+    QCOMPARE(description(edSummDecimal), listedWording(summDecimal, industrial));
 
     // Löschen empties every field and both totals, and says so.
     auto *btnLoeschen = form.findChild<QPushButton *>(QStringLiteral("btnLoeschen"));
     QVERIFY(btnLoeschen);
     btnLoeschen->click();
-    QCOMPARE(description(edNormal1), "leer");
-    QCOMPARE(description(edDecimal1), "leer");
-    QCOMPARE(description(edSummNormal), "leer");
-    QCOMPARE(description(edSummDecimal), "leer");
+    QCOMPARE(description(edNormal1), emptyField);
+    QCOMPARE(description(edDecimal1), emptyField);
+    QCOMPARE(description(edSummNormal), emptyTotal);
+    QCOMPARE(description(edSummDecimal), emptyTotal);
 }
 
 QTEST_MAIN(TestSpokenFields)

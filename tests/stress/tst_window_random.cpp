@@ -1,10 +1,10 @@
 #include "eventsender.h"
-#include "messageboxcloser.h"
 #include "randomuser.h"
 #include "windowrules.h"
 
-#include "app/tapplication.h"
 #include "app/tformstundenwandler.h"
+#include "tests/app/windowtestmain.h"
+#include "tests/support/messageboxcloser.h"
 #include "widgets/tmaskedit.h"
 
 #include <QAction>
@@ -471,7 +471,7 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
                        .arg(expected.minDialogs)
                        .arg(expected.maxDialogs)));
     for (qsizetype i = dialogsBefore; i < m_boxes->count(); ++i)
-        QCOMPARE(m_boxes->texts()[i], TMaskEdit::entryErrorMessage);
+        QCOMPARE(m_boxes->shown()[i].text, TMaskEdit::entryErrorMessage);
     m_counts[QStringLiteral("error dialogs")] += int(dialogs);
 
     // Closing: exactly when the event pressed the close button.
@@ -696,12 +696,7 @@ void TestWindowRandom::randomUserKeepsWindowConsistent()
 
 int main(int argc, char **argv)
 {
-    // The program's own application object, so that an exception escaping
-    // an event ends in the error dialog as in the program.
-    TApplication application(argc, argv);
-    TApplication::setQuitOnLastWindowClosed(false);
-    TestWindowRandom test;
-    return QTest::qExec(&test, argc, argv);
+    return runWindowTest<TestWindowRandom>(argc, argv);
 }
 
 #include "tst_window_random.moc"

@@ -35,10 +35,7 @@ public:
     void tabIntoClock();
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void typeChar(QChar c, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-    // Plain characters, and editing keys written as <Left>, <S-Left>,
-    // <C-Right>, <Home>, <End>, <Up>, <Down>, <Del>, <S-Del>, <C-Del>, <BS>,
-    // <Ins>, <C-Ins>, <S-Ins>, <C-c>, <C-v>, <C-x>, <C-a>, <C-z>, <C-y>,
-    // <Esc>, <S-Esc>, <Enter>, <Tab>, <S-Tab>.
+    // Types keys in the notation of typeKeys: "08<Shift+Left><Ctrl+V>".
     void keys(const QString &sequence);
     void click(QWidget *widget, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
     void click(QWidget *widget, Qt::MouseButton button = Qt::LeftButton);

@@ -217,7 +217,7 @@ void TestTMaskEdit::assignsMask()
         field->setSelection(2, 1);
         host->keys("83");
         if (newMask == minusClock && after == "-__:__")
-            host->keys("<S-Home><Del>");
+            host->keys("<Shift+Home><Del>");
     }
     field->setEditMask(newMask);
     QCOMPARE(field->editMask(), newMask);
@@ -243,7 +243,7 @@ void TestTMaskEdit::maskChangeKeepsCaret()
 
     // All cells selected, as after Tab: the selection stays whole, so the
     // next digit starts a new entry instead of being used up at the sign.
-    host->keys("<Home><S-End>");
+    host->keys("<Home><Shift+End>");
     field->setEditMask(minusClock);
     QCOMPARE(field->caretPos(), 0);
     QCOMPARE(field->selectionLength(), 6);
@@ -307,18 +307,18 @@ void TestTMaskEdit::keySequences_data()
     QTest::newRow("emoji beeps once") << plusClock << "" << 4 << none << QString::fromUtf8("😀") << "+__:__" << "" << 4 << 1 << false << 1;
     QTest::newRow("space beeps") << plusClock << "0830" << 1 << none << " " << "+08:30" << "0830" << 1 << 1 << false << 1;
     // Editing keys
-    QTest::newRow("Backspace on cell 4") << plusClock << "0830" << 4 << none << "<BS>" << "+0_:30" << "0 30" << 2 << 1 << true << 0;
-    QTest::newRow("Backspace on cell 1") << plusClock << "0830" << 1 << none << "<BS>" << "+08:30" << "0830" << 1 << 1 << false << 0;
-    QTest::newRow("Backspace on sign") << plusClock << "0830" << 0 << none << "<BS>" << "+08:30" << "0830" << 0 << 1 << false << 0;
-    QTest::newRow("Backspace at end") << plusClock << "0830" << 6 << none << "<BS><BS>" << "+08:__" << "08  " << 4 << 1 << true << 0;
-    QTest::newRow("Backspace over selection") << plusClock << "0830" << AfterTab << none << "<BS>" << "+__:__" << "" << 1 << 1 << true << 0;
+    QTest::newRow("Backspace on cell 4") << plusClock << "0830" << 4 << none << "<Backspace>" << "+0_:30" << "0 30" << 2 << 1 << true << 0;
+    QTest::newRow("Backspace on cell 1") << plusClock << "0830" << 1 << none << "<Backspace>" << "+08:30" << "0830" << 1 << 1 << false << 0;
+    QTest::newRow("Backspace on sign") << plusClock << "0830" << 0 << none << "<Backspace>" << "+08:30" << "0830" << 0 << 1 << false << 0;
+    QTest::newRow("Backspace at end") << plusClock << "0830" << 6 << none << "<Backspace><Backspace>" << "+08:__" << "08  " << 4 << 1 << true << 0;
+    QTest::newRow("Backspace over selection") << plusClock << "0830" << AfterTab << none << "<Backspace>" << "+__:__" << "" << 1 << 1 << true << 0;
     QTest::newRow("Delete on cell 4") << plusClock << "0830" << 4 << none << "<Del>" << "+08:_0" << "08 0" << 4 << 1 << true << 0;
     QTest::newRow("Delete twice stays") << plusClock << "0830" << 1 << none << "<Del><Del>" << "+_8:30" << "830" << 1 << 1 << true << 0;
     QTest::newRow("Delete on blank cell") << plusClock << "830" << 1 << none << "<Del>" << "+_8:30" << "830" << 1 << 1 << false << 0;
     QTest::newRow("Delete on literal") << plusClock << "0830" << 0 << none << "<Del>" << "+08:30" << "0830" << 0 << 1 << false << 0;
     QTest::newRow("Delete at end") << plusClock << "0830" << 6 << none << "<Del>" << "+08:30" << "0830" << 6 << 0 << false << 0;
     QTest::newRow("Delete all") << plusClock << "0830" << AfterTab << none << "<Del>" << "+__:__" << "" << 1 << 1 << true << 0;
-    QTest::newRow("Ctrl+Delete acts as Delete") << plusClock << "0830" << 2 << none << "<C-Del>" << "+0_:30" << "0 30" << 2 << 1 << true << 0;
+    QTest::newRow("Ctrl+Delete acts as Delete") << plusClock << "0830" << 2 << none << "<Ctrl+Del>" << "+0_:30" << "0 30" << 2 << 1 << true << 0;
     QTest::newRow("Left from 4") << plusClock << "0830" << 4 << none << "<Left>" << "+08:30" << "0830" << 2 << 1 << false << 0;
     QTest::newRow("Left from 1 stays") << plusClock << "0830" << 1 << none << "<Left>" << "+08:30" << "0830" << 1 << 1 << false << 0;
     QTest::newRow("Left from end") << plusClock << "0830" << 6 << none << "<Left>" << "+08:30" << "0830" << 5 << 1 << false << 0;
@@ -329,32 +329,32 @@ void TestTMaskEdit::keySequences_data()
     QTest::newRow("Home") << plusClock << "0830" << 4 << none << "<Home>" << "+08:30" << "0830" << 0 << 1 << false << 0;
     QTest::newRow("End") << plusClock << "0830" << 2 << none << "<End>" << "+08:30" << "0830" << 6 << 0 << false << 0;
     QTest::newRow("Up and Down") << plusClock << "0830" << 2 << none << "<Up><Down>" << "+08:30" << "0830" << 2 << 1 << false << 0;
-    QTest::newRow("Shift+Left") << plusClock << "0830" << 2 << none << "<S-Left>" << "+08:30" << "0830" << 1 << 2 << false << 0;
-    QTest::newRow("Shift+Right twice") << plusClock << "0830" << 1 << none << "<S-Right><S-Right>" << "+08:30" << "0830" << 1 << 3 << false << 0;
-    QTest::newRow("Shift+Right back") << plusClock << "0830" << 1 << none << "<S-Right><S-Left><S-Left>" << "+08:30" << "0830" << 0 << 2 << false << 0;
-    QTest::newRow("Shift+Home") << plusClock << "0830" << 4 << none << "<S-Home>" << "+08:30" << "0830" << 0 << 5 << false << 0;
-    QTest::newRow("Shift+End") << plusClock << "0830" << 2 << none << "<S-End>" << "+08:30" << "0830" << 2 << 4 << false << 0;
-    QTest::newRow("Shift+Left after Tab") << plusClock << "0830" << AfterTab << none << "<S-Left>" << "+08:30" << "0830" << 0 << 5 << false << 0;
-    QTest::newRow("digit over Shift selection") << plusClock << "0830" << 2 << none << "<S-Right><S-Right>7" << "+07:_0" << "07 0" << 4 << 1 << true << 0;
+    QTest::newRow("Shift+Left") << plusClock << "0830" << 2 << none << "<Shift+Left>" << "+08:30" << "0830" << 1 << 2 << false << 0;
+    QTest::newRow("Shift+Right twice") << plusClock << "0830" << 1 << none << "<Shift+Right><Shift+Right>" << "+08:30" << "0830" << 1 << 3 << false << 0;
+    QTest::newRow("Shift+Right back") << plusClock << "0830" << 1 << none << "<Shift+Right><Shift+Left><Shift+Left>" << "+08:30" << "0830" << 0 << 2 << false << 0;
+    QTest::newRow("Shift+Home") << plusClock << "0830" << 4 << none << "<Shift+Home>" << "+08:30" << "0830" << 0 << 5 << false << 0;
+    QTest::newRow("Shift+End") << plusClock << "0830" << 2 << none << "<Shift+End>" << "+08:30" << "0830" << 2 << 4 << false << 0;
+    QTest::newRow("Shift+Left after Tab") << plusClock << "0830" << AfterTab << none << "<Shift+Left>" << "+08:30" << "0830" << 0 << 5 << false << 0;
+    QTest::newRow("digit over Shift selection") << plusClock << "0830" << 2 << none << "<Shift+Right><Shift+Right>7" << "+07:_0" << "07 0" << 4 << 1 << true << 0;
     QTest::newRow("Insert does nothing") << plusClock << "0830" << 1 << none << "<Ins>5" << "+58:30" << "5830" << 2 << 1 << true << 0;
-    QTest::newRow("Ctrl+Z and Ctrl+Y do nothing") << plusClock << "0830" << 1 << none << "5<C-z><C-y>" << "+58:30" << "5830" << 2 << 1 << true << 0;
-    QTest::newRow("Ctrl+A selects all") << plusClock << "0830" << 4 << none << "<C-a>" << "+08:30" << "0830" << 0 << 6 << false << 0;
+    QTest::newRow("Ctrl+Z and Ctrl+Y do nothing") << plusClock << "0830" << 1 << none << "5<Ctrl+Z><Ctrl+Y>" << "+58:30" << "5830" << 2 << 1 << true << 0;
+    QTest::newRow("Ctrl+A selects all") << plusClock << "0830" << 4 << none << "<Ctrl+A>" << "+08:30" << "0830" << 0 << 6 << false << 0;
     // Clipboard
-    QTest::newRow("cut with Ctrl+X") << plusClock << "0830" << AfterTab << none << "<C-x>" << "+__:__" << "" << 1 << 1 << true << 0;
-    QTest::newRow("cut with Shift+Delete") << plusClock << "0830" << 2 << none << "<S-Del>" << "+0_:30" << "0 30" << 2 << 1 << true << 0;
-    QTest::newRow("paste 1234 after Tab") << plusClock << "" << AfterTab << "1234" << "<C-v>" << "+12:34" << "1234" << 6 << 0 << false << 0;
-    QTest::newRow("paste with sign and separator") << plusClock << "" << AfterTab << "+12:34" << "<S-Ins>" << "+12:34" << "1234" << 6 << 0 << false << 0;
-    QTest::newRow("paste other sign") << plusClock << "" << AfterTab << "-12:34" << "<C-v>" << "+_1:2_" << "12 " << 6 << 0 << false << 0;
-    QTest::newRow("paste letter blanks cell") << plusClock << "0830" << 4 << "a5" << "<C-v>" << "+08:_5" << "08 5" << 6 << 0 << false << 0;
-    QTest::newRow("paste stops at end of text") << plusClock << "0830" << 2 << "9" << "<C-v>" << "+09:30" << "0930" << 3 << 1 << false << 0;
-    QTest::newRow("paste empty text blanks selection") << plusClock << "0830" << AfterTab << "" << "<C-v>" << "+__:__" << "" << 0 << 1 << false << 0;
-    QTest::newRow("paste at end") << plusClock << "0830" << 6 << "12" << "<C-v>" << "+08:30" << "0830" << 6 << 0 << false << 0;
-    QTest::newRow("paste is new restore text") << plusClock << "0830" << 1 << "12" << "7<Left><C-v><Right>5<Esc>" << "+12:30" << "1230" << 1 << 1 << false << 0;
-    QTest::newRow("paste emoji") << plusClock << "" << 1 << QString::fromUtf8("😀1") << "<C-v>" << "+_1:__" << "1  " << 3 << 1 << false << 0;
+    QTest::newRow("cut with Ctrl+X") << plusClock << "0830" << AfterTab << none << "<Ctrl+X>" << "+__:__" << "" << 1 << 1 << true << 0;
+    QTest::newRow("cut with Shift+Delete") << plusClock << "0830" << 2 << none << "<Shift+Del>" << "+0_:30" << "0 30" << 2 << 1 << true << 0;
+    QTest::newRow("paste 1234 after Tab") << plusClock << "" << AfterTab << "1234" << "<Ctrl+V>" << "+12:34" << "1234" << 6 << 0 << false << 0;
+    QTest::newRow("paste with sign and separator") << plusClock << "" << AfterTab << "+12:34" << "<Shift+Ins>" << "+12:34" << "1234" << 6 << 0 << false << 0;
+    QTest::newRow("paste other sign") << plusClock << "" << AfterTab << "-12:34" << "<Ctrl+V>" << "+_1:2_" << "12 " << 6 << 0 << false << 0;
+    QTest::newRow("paste letter blanks cell") << plusClock << "0830" << 4 << "a5" << "<Ctrl+V>" << "+08:_5" << "08 5" << 6 << 0 << false << 0;
+    QTest::newRow("paste stops at end of text") << plusClock << "0830" << 2 << "9" << "<Ctrl+V>" << "+09:30" << "0930" << 3 << 1 << false << 0;
+    QTest::newRow("paste empty text blanks selection") << plusClock << "0830" << AfterTab << "" << "<Ctrl+V>" << "+__:__" << "" << 0 << 1 << false << 0;
+    QTest::newRow("paste at end") << plusClock << "0830" << 6 << "12" << "<Ctrl+V>" << "+08:30" << "0830" << 6 << 0 << false << 0;
+    QTest::newRow("paste is new restore text") << plusClock << "0830" << 1 << "12" << "7<Left><Ctrl+V><Right>5<Esc>" << "+12:30" << "1230" << 1 << 1 << false << 0;
+    QTest::newRow("paste emoji") << plusClock << "" << 1 << QString::fromUtf8("😀1") << "<Ctrl+V>" << "+_1:__" << "1  " << 3 << 1 << false << 0;
     // Enter and Escape
     QTest::newRow("Escape brings back") << plusClock << "0830" << AfterTab << none << "12<Esc>" << "+08:30" << "0830" << 1 << 1 << false << 0;
-    QTest::newRow("Enter on complete entry") << plusClock << "" << 1 << none << "0830<Enter>" << "+08:30" << "0830" << 6 << 0 << true << 0;
-    QTest::newRow("Enter on incomplete entry") << plusClock << "" << 1 << none << "083<Enter>" << "+08:3_" << "083 " << 5 << 1 << true << 1;
+    QTest::newRow("Enter on complete entry") << plusClock << "" << 1 << none << "0830<Return>" << "+08:30" << "0830" << 6 << 0 << true << 0;
+    QTest::newRow("Enter on incomplete entry") << plusClock << "" << 1 << none << "083<Return>" << "+08:3_" << "083 " << 5 << 1 << true << 1;
     // clang-format on
 }
 
@@ -406,11 +406,11 @@ void TestTMaskEdit::copyPutsSelectedCellsOnClipboard_data()
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QString>("display");
 
-    QTest::newRow("Ctrl+C one cell") << 1 << 1 << "<C-c>" << "0" << "+08:30";
-    QTest::newRow("Ctrl+Insert all") << 0 << 6 << "<C-Ins>" << "+08:30" << "+08:30";
-    QTest::newRow("Ctrl+C blank cells as shown") << 2 << 1 << "<Del><S-Right><S-Right><C-c>" << "_:3" << "+0_:30";
-    QTest::newRow("Ctrl+X") << 2 << 3 << "<C-x>" << "8:3" << "+0_:_0";
-    QTest::newRow("nothing selected copies nothing") << 6 << 0 << "<C-c>" << "before" << "+08:30";
+    QTest::newRow("Ctrl+C one cell") << 1 << 1 << "<Ctrl+C>" << "0" << "+08:30";
+    QTest::newRow("Ctrl+Insert all") << 0 << 6 << "<Ctrl+Ins>" << "+08:30" << "+08:30";
+    QTest::newRow("Ctrl+C blank cells as shown") << 2 << 1 << "<Del><Shift+Right><Shift+Right><Ctrl+C>" << "_:3" << "+0_:30";
+    QTest::newRow("Ctrl+X") << 2 << 3 << "<Ctrl+X>" << "8:3" << "+0_:_0";
+    QTest::newRow("nothing selected copies nothing") << 6 << 0 << "<Ctrl+C>" << "before" << "+08:30";
     // clang-format on
 }
 
@@ -434,7 +434,7 @@ void TestTMaskEdit::pasteOfHugeTextStopsAtLastCell()
 {
     QGuiApplication::clipboard()->setText(QString(1 << 20, u'7'));
     host->tabIntoClock();
-    host->keys("<C-v>");
+    host->keys("<Ctrl+V>");
     QCOMPARE(host->clock->displayText(), "+77:77");
     QCOMPARE(host->clock->caretPos(), 6);
 }
@@ -463,7 +463,7 @@ void TestTMaskEdit::wordMoveSelectsCellOnRelease()
     host->keys("<End>");
     plain.setCursorPosition(6);
     plain.cursorWordBackward(false);
-    host->keys("<C-Left>");
+    host->keys("<Ctrl+Left>");
     QCOMPARE(field->caretPos(), plain.cursorPosition());
     QCOMPARE(field->selectionLength(), 1);
     QCOMPARE(field->displayText(), "+08:30");
@@ -646,12 +646,12 @@ void TestTMaskEdit::clickWhileMenuOpenOrWindowInactiveChecksEntry()
 void TestTMaskEdit::enterChecksEntry()
 {
     host->tabIntoClock();
-    host->keys("<Enter>");
+    host->keys("<Return>");
     QCOMPARE(host->errors->count(), 0);
-    host->keys("1<Enter>");
+    host->keys("1<Return>");
     QCOMPARE(host->errors->count(), 1);
     QCOMPARE(host->clock->caretPos(), 2);
-    host->keys("230<Enter>");
+    host->keys("230<Return>");
     QCOMPARE(host->errors->count(), 1);
     QCOMPARE(host->beeps->count(), 1);
     QCOMPARE(host->clock->displayText(), "+12:30");
@@ -683,12 +683,12 @@ void TestTMaskEdit::restoreTextSurvivesFailedCheck()
     // A later entering renews the restore text.
     host->keys("0945<Tab>");
     QVERIFY(!field->hasFocus());
-    host->keys("<S-Tab>5<Esc>");
+    host->keys("<Shift+Tab>5<Esc>");
     QCOMPARE(field->displayText(), "+09:45");
 
     // Whatever reason the focus comes back with after a failed check, the
     // restore text stays the one from before.
-    host->keys("<End><BS><Tab>");
+    host->keys("<End><Backspace><Tab>");
     QCOMPARE(host->errors->count(), 2);
     QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
     QCoreApplication::sendEvent(field, &out);
@@ -709,7 +709,7 @@ void TestTMaskEdit::escapeUndoesOnlyModifiedField()
     // A modified field takes the Escape with Shift too, but not with Ctrl.
     host->keys("5");
     keyUps.clear();
-    host->keys("<S-Esc>");
+    host->keys("<Shift+Esc>");
     QCOMPARE(host->escapeShortcuts->count(), 1);
     QCOMPARE(field->displayText(), "+__:__");
     QVERIFY(!field->isModified());
@@ -717,7 +717,7 @@ void TestTMaskEdit::escapeUndoesOnlyModifiedField()
     QCOMPARE(keyUps.count(), 1);
     QCOMPARE(keyUps.at(0).at(1).toInt(), int(Qt::Key_Shift));
     host->keys("5");
-    host->keys("<C-Esc>");
+    host->keys("<Ctrl+Esc>");
     QCOMPARE(host->escapeShortcuts->count(), 1);
     QCOMPARE(field->displayText(), "+5_:__");
     keyUps.clear();
@@ -769,7 +769,8 @@ void TestTMaskEdit::keyPressHandlerSeesControlCharacters()
     field->setFieldText("0830");
     host->tabIntoClock();
     field->setSelection(4, 1);
-    host->keys("<BS><Del><C-c><C-v><C-x><Enter><Left><Up><Home><End><C-Ins><S-Ins><S-Del>");
+    host->keys("<Backspace><Del><Ctrl+C><Ctrl+V><Ctrl+X><Return><Left><Up><Home><End>"
+               "<Ctrl+Ins><Shift+Ins><Shift+Del>");
     const QList<ushort> expected {8, 3, 22, 24, 13};
     QCOMPARE(seen, expected);
     // Backspace erased before its character arrived.
@@ -798,7 +799,7 @@ void TestTMaskEdit::discardedCharacterGivesNoBeep()
     });
     host->tabIntoClock();
     host->keys("0");
-    host->keys("-x7<Enter>");
+    host->keys("-x7<Return>");
     // The new mask writes the blanks behind the digit as spaces.
     QCOMPARE(field->displayText(), "-0 :  ");
     QCOMPARE(host->beeps->count(), 1); // the letter only
@@ -1108,7 +1109,7 @@ void TestTMaskEdit::lineEditSelectionFunctionsMoveCaret()
     host->keys("<Del>");
     QCOMPARE(field->displayText(), "+__:__");
     field->end(false);
-    host->keys("<BS>");
+    host->keys("<Backspace>");
     QCOMPARE(field->caretPos(), 5);
     QCOMPARE(field->selectionLength(), 1);
 }
