@@ -313,8 +313,9 @@ TestWindowRandom::Expectation TestWindowRandom::expectationFor(
         } else if (focusIndex >= 0 && failsCheck) {
             // Enter checks the entry, except where the minute rule drops it;
             // Tab leaves the field.
-            const bool enter = isKey(key, {Qt::Key_Return, Qt::Key_Enter}) && !command &&
-                !(isClock(focusIndex) && before.caret == 4);
+            const bool minuteRuleDrops = isClock(focusIndex) && before.caret == 4;
+            const bool enter =
+                isKey(key, {Qt::Key_Return, Qt::Key_Enter}) && !command && !minuteRuleDrops;
             const bool tab = isKey(key, {Qt::Key_Tab, Qt::Key_Backtab}) &&
                 !(mods & (Qt::ControlModifier | Qt::AltModifier));
             if (enter || tab)
