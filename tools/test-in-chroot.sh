@@ -40,7 +40,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 if [ "$(id -u)" -ne 0 ]; then
     if command -v sudo >/dev/null 2>&1; then
         exec sudo CHROOT_PARENT="$parent" CHROOT_KEEP="${CHROOT_KEEP:-}" \
-            DEBIAN_MIRROR="$mirror" CI="${CI:-}" sh "$0" "$suite" "$@"
+            DEBIAN_MIRROR="$mirror" sh "$0" "$suite" "$@"
     fi
     echo "$0: needs root (debootstrap, mount and chroot)" >&2
     exit 1
@@ -137,8 +137,10 @@ mount -t tmpfs -o mode=1777,nosuid,nodev shm "$chroot_dir/dev/shm"
 git clone -q --no-hardlinks --no-checkout "$root" "$chroot_dir/root/stundenwandler"
 git -C "$chroot_dir/root/stundenwandler" -c advice.detachedHead=false checkout -q "$commit"
 
+# A newcomer's environment: no CI, so compiler warnings stay warnings. Qt 6.8's
+# QTRY_ macros themselves trip GCC 14's -Wconversion in the tests.
 in_chroot() {
-    chroot "$chroot_dir" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb CI="${CI:-}" \
+    chroot "$chroot_dir" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         DEBIAN_FRONTEND=noninteractive sh -c "$1"
 }
