@@ -1,12 +1,14 @@
 # The two commands: `make run` and `make test`. Each installs what is
-# missing, configures and builds first.
+# missing, configures and builds first. `make lint` checks the layout and
+# runs clang-tidy. Under CI=true, compiler warnings are errors.
 
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR = $$(command -v ninja >/dev/null 2>&1 && echo -G Ninja)
+WERROR = $(if $(filter true,$(CI)),-DSTUNDENWANDLER_WERROR=ON)
 
-.PHONY: all deps configure build run test test-sanitize fuzz bench install package clean
+.PHONY: all deps configure build run test lint test-sanitize fuzz bench install package clean
 
 all: build
 
@@ -14,7 +16,7 @@ deps:
 	@sh tools/install-deps.sh
 
 $(BUILD_DIR)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD_DIR) $(GENERATOR)
+	cmake -S . -B $(BUILD_DIR) $(GENERATOR) $(WERROR)
 
 configure: deps $(BUILD_DIR)/CMakeCache.txt
 
@@ -27,6 +29,13 @@ run: build
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure --timeout 600 --parallel $(JOBS)
 
+# The sources laid out by .clang-format and clean under .clang-tidy; the
+# build provides the compile commands and the generated headers.
+lint: build
+	@sh tools/install-deps.sh clang-format clang-tidy
+	sh tools/check-format.sh
+	sh tools/check-tidy.sh $(BUILD_DIR)
+
 # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DSTUNDENWANDLER_SANITIZE=ON
@@ -34,7 +43,7 @@ test-sanitize: deps
 	cd $(SANITIZE_DIR) && ctest --output-on-failure --timeout 900 --parallel $(JOBS)
 
 fuzz:
-	@sh tools/install-deps.sh clang libclang-rt-14-dev
+	@sh tools/install-deps.sh clang libclang-rt-dev
 	sh tools/run-fuzzers.sh
 
 # Start-up, keystroke and memory against plain Qt floors; asserts nothing.

@@ -45,11 +45,12 @@ std::string replaceAll(
     const std::string upperOld = upperCopy(oldText);
     std::string result;
     std::size_t copied = 0;
-    for (std::size_t found = upperText.find(upperOld); found != std::string::npos;
-         found = upperText.find(upperOld, copied)) {
+    std::size_t found = upperText.find(upperOld);
+    while (found != std::string::npos) {
         result.append(text, copied, found - copied);
         result += newText;
         copied = found + oldText.size();
+        found = upperText.find(upperOld, copied);
     }
     result.append(text, copied);
     return result;

@@ -1,17 +1,28 @@
 #!/bin/sh
 # Runs clang-tidy with .clang-tidy over every source of the project that the
-# build in $1 compiles; any finding fails.
+# build in $1 compiles; any finding fails. The checks give the same verdict
+# with clang-tidy 14 (Debian 12) and 19 (Debian 13); another version may bring
+# checks of its own, which is said below.
 set -eu
 build=$(cd "$1" && pwd)
 cd "$(dirname "$0")/.."
 root=$(pwd)
+version=$(clang-tidy --version | sed -n 's/.*LLVM version \([0-9][0-9]*\)\..*/\1/p')
+case "$version" in
+    14 | 19) ;;
+    *) echo "clang-tidy $version: the checks are chosen for 14 and 19; findings may be this version's own" ;;
+esac
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0
-run-clang-tidy -p "$build" -j "$(nproc)" -quiet "$root/(timecalc|widgets|app|tests)/.*\.cpp\$" >"$log" 2>&1 || status=$?
+# Compiler warnings are the build's business (STUNDENWANDLER_WERROR makes them
+# errors there); clang reads -Wconversion more widely than GCC, so under
+# clang-tidy they stay warnings, which .clang-tidy does not report.
+run-clang-tidy -p "$build" -j "$(nproc)" -quiet -extra-arg=-Wno-error \
+    "$root/(timecalc|timefield|widgets|app|tests)/.*\.cpp\$" >"$log" 2>&1 || status=$?
 if [ "$status" -ne 0 ] || grep -q -E '(warning|error): ' "$log"; then
     grep -E -A3 '(warning|error): |Stack dump' "$log" || tail -40 "$log"
-    echo "clang-tidy: findings above" >&2
+    echo "clang-tidy $version: findings above" >&2
     exit 1
 fi
-echo "clang-tidy: $(grep -c '^clang-tidy' "$log") files, no findings"
+echo "clang-tidy $version: $(grep -c '^clang-tidy' "$log") files, no findings"

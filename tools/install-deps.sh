@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages that the build and the tests need, and only
 # those that are missing. Runs as root, or through sudo when it is there.
-# Packages named as arguments are needed as well (benchmarks, fuzzing).
+# Packages named as arguments are needed as well (lint, benchmarks, fuzzing).
 set -eu
 
 packages="
@@ -12,7 +12,6 @@ packages="
     dbus dbus-x11 at-spi2-core python3 python3-pyatspi
     desktop-file-utils appstream dpkg-dev file
     scdoc man-db lintian
-    clang-format clang-tidy
     fonts-dejavu-core
     $*
 "

@@ -336,13 +336,26 @@ void TestDesktop::packageDependsOnQtAndItsPlatformPlugins()
     QStringList depends;
     for (const QString &item : field.output.split(u',', Qt::SkipEmptyParts))
         depends << item.trimmed().section(u' ', 0, 0);
-    // Derived from the binary by dpkg-shlibdeps, and the one plugin
-    // package that no library names.
-    for (const char *package :
-        {"libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "qt6-qpa-plugins"}) {
-        QVERIFY2(depends.contains(package),
-            qPrintable(QStringLiteral("%1 missing in: %2").arg(package, field.output)));
+    // Derived from the binary by dpkg-shlibdeps: the packages that hold the
+    // libraries it links here, whatever this release calls them
+    // (libqt6core6, libqt6core6t64, ...).
+    for (const char *library :
+        {"libc.so.6", "libQt6Core.so.6", "libQt6Gui.so.6", "libQt6Widgets.so.6"}) {
+        const Run owners =
+            run(QStringLiteral("dpkg-query"), {"--search", "*/" + QString::fromLatin1(library)});
+        QCOMPARE(owners.exitCode, 0);
+        QStringList packages;
+        bool named = false;
+        for (const QString &line : owners.output.split(u'\n', Qt::SkipEmptyParts)) {
+            packages << line.section(u':', 0, 0);
+            named = named || depends.contains(packages.last());
+        }
+        const auto missing = QStringLiteral("none of %1, which hold %2, in: %3");
+        QVERIFY2(named,
+            qPrintable(missing.arg(packages.join(u", "), QLatin1String(library), field.output)));
     }
+    // The one plugin package that no library names.
+    QVERIFY2(depends.contains("qt6-qpa-plugins"), qPrintable(field.output));
 }
 
 // Xvfb with openbox, brought up by the script that the end-to-end tests and

@@ -396,15 +396,14 @@ void TestWindowRandom::verifyFields()
         const QString why = windowrules::malformation(display, isClock(i));
         QVERIFY2(why.isEmpty(),
             qPrintable(QStringLiteral("%1 shows \"%2\": %3").arg(name, display, why)));
-        QVERIFY2(field->text() == display,
-            qPrintable(QStringLiteral("%1 draws \"%2\" but its cells are \"%3\"")
-                           .arg(name, field->text(), display)));
+        const auto drawn = QStringLiteral("%1 draws \"%2\" but its cells are \"%3\"");
+        QVERIFY2(field->text() == display, qPrintable(drawn.arg(name, field->text(), display)));
+        const auto read = QStringLiteral("%1 shows \"%2\" but reads \"%3\"");
         QVERIFY2(field->fieldText() == windowrules::fieldTextOf(display),
-            qPrintable(QStringLiteral("%1 shows \"%2\" but reads \"%3\"")
-                           .arg(name, display, field->fieldText())));
+            qPrintable(read.arg(name, display, field->fieldText())));
+        const auto masked = QStringLiteral("%1 shows \"%2\" under the mask \"%3\"");
         QVERIFY2(field->editMask() == windowrules::maskOf(display, isClock(i)),
-            qPrintable(QStringLiteral("%1 shows \"%2\" under the mask \"%3\"")
-                           .arg(name, display, field->editMask())));
+            qPrintable(masked.arg(name, display, field->editMask())));
         QVERIFY2(field->caretPos() >= 0 && field->caretPos() <= TMaskEdit::EndPos,
             qPrintable(QStringLiteral("%1 has its caret at %2").arg(name).arg(field->caretPos())));
     }
@@ -465,11 +464,9 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
 {
     // Error dialogs: exactly the expected ones, each showing the entry error.
     const qsizetype dialogs = m_boxes->count() - dialogsBefore;
+    const auto dialogCount = QStringLiteral("%1 error dialogs, expected %2 to %3");
     QVERIFY2(dialogs >= expected.minDialogs && dialogs <= expected.maxDialogs,
-        qPrintable(QStringLiteral("%1 error dialogs, expected %2 to %3")
-                       .arg(dialogs)
-                       .arg(expected.minDialogs)
-                       .arg(expected.maxDialogs)));
+        qPrintable(dialogCount.arg(dialogs).arg(expected.minDialogs).arg(expected.maxDialogs)));
     for (qsizetype i = dialogsBefore; i < m_boxes->count(); ++i)
         QCOMPARE(m_boxes->shown()[i].text, TMaskEdit::entryErrorMessage);
     m_counts[QStringLiteral("error dialogs")] += int(dialogs);
@@ -583,13 +580,13 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
         if (i == convertedIndex || i == editedPartner)
             continue;
         if (expected.clears) {
+            const auto cleared = QStringLiteral("%1 shows \"%2\" after clearing");
             QVERIFY2(shown == windowrules::emptyDisplay(isClock(i)),
-                qPrintable(QStringLiteral("%1 shows \"%2\" after clearing")
-                               .arg(m_fields[i]->objectName(), shown)));
+                qPrintable(cleared.arg(m_fields[i]->objectName(), shown)));
         } else if (!mayChange.contains(i)) {
+            const auto changed = QStringLiteral("%1 changed from \"%2\" to \"%3\"");
             QVERIFY2(shown == before.displays[i],
-                qPrintable(QStringLiteral("%1 changed from \"%2\" to \"%3\"")
-                               .arg(m_fields[i]->objectName(), before.displays[i], shown)));
+                qPrintable(changed.arg(m_fields[i]->objectName(), before.displays[i], shown)));
         }
     }
 
@@ -601,19 +598,17 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
     for (const int source : {sourceIndex, edited ? editableIndex : -1}) {
         if (source < 0)
             continue;
-        const int partner = partnerOf(source);
+        const TMaskEdit *partner = m_fields[partnerOf(source)];
         // Assigned: no longer modified once its display changed.
-        if (m_fields[partner]->displayText() != before.displays[partner])
-            QVERIFY2(!m_fields[partner]->isModified(),
-                qPrintable(QStringLiteral("%1 was converted but counts as modified")
-                               .arg(m_fields[partner]->objectName())));
+        const auto stillModified = QStringLiteral("%1 was converted but counts as modified");
+        if (partner->displayText() != before.displays[partnerOf(source)])
+            QVERIFY2(!partner->isModified(), qPrintable(stillModified.arg(partner->objectName())));
         const QString shown = m_fields[source]->displayText();
         const QString expectedPartner = windowrules::partnerDisplay(shown, isClock(source));
-        QVERIFY2(m_fields[partner]->displayText() == expectedPartner,
-            qPrintable(
-                QStringLiteral("%1 shows \"%2\", so %3 must show \"%4\", not \"%5\"")
-                    .arg(m_fields[source]->objectName(), shown, m_fields[partner]->objectName(),
-                        expectedPartner, m_fields[partner]->displayText())));
+        const auto follows = QStringLiteral("%1 shows \"%2\", so %3 must show \"%4\", not \"%5\"");
+        QVERIFY2(partner->displayText() == expectedPartner,
+            qPrintable(follows.arg(m_fields[source]->objectName(), shown, partner->objectName(),
+                expectedPartner, partner->displayText())));
     }
     if (converted) {
         QStringList clockDisplays;
@@ -624,11 +619,11 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
     } else if (expected.clears) {
         m_totals = {};
     }
+    const auto totals = QStringLiteral("the totals show \"%1\" \"%2\", expected \"%3\" \"%4\"");
     QVERIFY2(
         m_totalClock->text() == m_totals.clock && m_totalIndustrial->text() == m_totals.industrial,
-        qPrintable(QStringLiteral("the totals show \"%1\" \"%2\", expected \"%3\" \"%4\"")
-                       .arg(m_totalClock->text(), m_totalIndustrial->text(), m_totals.clock,
-                           m_totals.industrial)));
+        qPrintable(totals.arg(
+            m_totalClock->text(), m_totalIndustrial->text(), m_totals.clock, m_totals.industrial)));
 }
 
 void TestWindowRandom::randomUserKeepsWindowConsistent()
@@ -657,9 +652,8 @@ void TestWindowRandom::randomUserKeepsWindowConsistent()
         const UserEvent event = user.next(*m_form);
         const Expectation expected = expectationFor(event, before);
 
-        m_log.push_back(QStringLiteral("#%1 %2 | %3")
-                            .arg(m_eventNumber)
-                            .arg(event.description(), stateLine(before)));
+        const auto logLine = QStringLiteral("#%1 %2 | %3");
+        m_log.push_back(logLine.arg(m_eventNumber).arg(event.description(), stateLine(before)));
         if (m_log.size() > logLength)
             m_log.pop_front();
         if (qEnvironmentVariableIsSet("STUNDENWANDLER_TRACE"))

@@ -53,6 +53,16 @@ std::optional<std::int32_t> expectedInt(const std::string &text)
 
 constexpr std::int32_t Sentinel = std::numeric_limits<std::int32_t>::min() + 7;
 
+// The strict reading, with a refusal as no value.
+std::optional<std::int32_t> strictIntOf(const std::string &text)
+{
+    try {
+        return toIntStrict(text);
+    } catch (const EConvertError &) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 class TestTimecalc : public QObject
@@ -281,11 +291,7 @@ void TestTimecalc::parseAgreesOnShortTexts()
     for (const std::string &text : texts) {
         const auto expected = expectedInt(text);
         const std::int32_t lenient = toIntOr(text, Sentinel);
-        std::optional<std::int32_t> strict;
-        try {
-            strict = toIntStrict(text);
-        } catch (const EConvertError &) {
-        }
+        const std::optional<std::int32_t> strict = strictIntOf(text);
         const QByteArray name = "'" + bytes(text) + "'";
         QVERIFY2(strict == expected, name);
         QVERIFY2(lenient == expected.value_or(Sentinel), name);

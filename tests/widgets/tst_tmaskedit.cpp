@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -76,6 +77,7 @@ private slots:
     void dragSelectsWholeCells();
     void middleClickPastesNothing();
 
+    void localeSeparator_data();
     void localeSeparator();
     void timeSeparatorOfFormat_data();
     void timeSeparatorOfFormat();
@@ -936,45 +938,61 @@ void TestTMaskEdit::middleClickPastesNothing()
 
 // --- Locale, context menu, other ways in -----------------------------------
 
+// Which separator a locale has is the running Qt's locale data: the test
+// reads it through the rule the field uses, whose own cases are in
+// timeSeparatorOfFormat.
+void TestTMaskEdit::localeSeparator_data()
+{
+    QTest::addColumn<QLocale>("locale");
+
+    QTest::newRow("C") << QLocale::c();
+    QTest::newRow("Finnish") << QLocale(QLocale::Finnish, QLocale::Finland);
+    QTest::newRow("Korean, day period first") << QLocale(QLocale::Korean, QLocale::SouthKorea);
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany);
+    // A locale that does not separate by ":", so that the switch is tried
+    // whatever this Qt's data says of the locales above.
+    const QList<QLocale> all =
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    const auto other = std::find_if(all.begin(), all.end(), [](const QLocale &locale) {
+        return timeSeparatorOf(locale.timeFormat(QLocale::ShortFormat)) != u':';
+    });
+    QVERIFY2(other != all.end(), "no locale of this Qt separates the hours by anything but ':'");
+    QTest::newRow("first without ':'") << *other;
+}
+
 void TestTMaskEdit::localeSeparator()
 {
+    QFETCH(QLocale, locale);
+    const QChar separator = timeSeparatorOf(locale.timeFormat(QLocale::ShortFormat));
+    const QString shown = "+08" + QString(separator) + "30";
     TMaskEdit *field = host->clock;
     field->setFieldText("0830");
     host->industrial->setFieldText("0850");
-    const QLocale finnish(QLocale::Finnish, QLocale::Finland);
-    QVERIFY(!finnish.timeFormat(QLocale::ShortFormat).contains(u':'));
-    QLocale::setDefault(finnish);
+    QLocale::setDefault(locale);
     QEvent change(QEvent::LocaleChange);
     QCoreApplication::sendEvent(qApp, &change);
     QCoreApplication::processEvents();
-    QCOMPARE(field->displayText(), "+08.30");
+    QCOMPARE(field->displayText(), shown);
     QCOMPARE(field->fieldText(), "0830");
     QCOMPARE(host->industrial->displayText(), "+08.50");
     QCOMPARE(field->editMask(), plusClock);
 
-    // The clock field now takes "." as its separator and refuses ":".
+    // The clock field takes the locale's separator and refuses the other one.
+    const QChar refused = separator == u':' ? u'.' : u':';
     host->tabIntoClock();
-    host->keys("1.3:");
-    QCOMPARE(field->displayText(), "+1_.3_");
+    host->keys("1" + QString(separator) + "3" + refused);
+    QCOMPARE(field->displayText(), "+1_" + QString(separator) + "3_");
     QCOMPARE(host->beeps->count(), 1);
     host->keys("<Esc>");
-    QCOMPARE(field->displayText(), "+08.30");
+    QCOMPARE(field->displayText(), shown);
 
-    QLocale::setDefault(QLocale::c());
-    QCoreApplication::sendEvent(qApp, &change);
-    QCOMPARE(field->displayText(), "+08:30");
     // A field made under a locale reads it at once.
-    QLocale::setDefault(finnish);
     TMaskEdit fresh;
-    QCOMPARE(fresh.displayText(), "+__.__");
+    QCOMPARE(fresh.displayText(), "+__" + QString(separator) + "__");
 
-    // The day period in front of the hours is no separator.
-    const QLocale korean(QLocale::Korean, QLocale::SouthKorea);
-    QVERIFY(korean.timeFormat(QLocale::ShortFormat).startsWith(QStringLiteral("AP ")));
-    QLocale::setDefault(korean);
+    QLocale::setDefault(QLocale::c());
     QCoreApplication::sendEvent(qApp, &change);
     QCOMPARE(field->displayText(), "+08:30");
-    QLocale::setDefault(QLocale::c());
 }
 
 void TestTMaskEdit::timeSeparatorOfFormat_data()
