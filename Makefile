@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two commands: `make run` and `make test`. Each installs what is
 # missing, configures and builds first. `make lint` checks the layout and
 # runs clang-tidy. Under CI=true, compiler warnings are errors.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/tapplication.h"
 
 #include "app/errordialog.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One keystroke, end to end: a digit typed into the first clock field of the
 // converter window, from the key press until the row's industrial field and
 // both totals show the new value, against the same digit typed into a plain

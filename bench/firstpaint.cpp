@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Measures, from outside, how long programs take from process start until
 // their first top-level window is first drawn, and their peak resident
 // memory once it is drawn. It needs a running X server with a window manager

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up floor: an empty top-level window of the converter's size.
 #include <QApplication>
 #include <QWidget>

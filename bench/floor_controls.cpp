@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up floor: the converter's controls as plain Qt widgets, no logic.
 #include "bench/plaincontrolswindow.h"
 

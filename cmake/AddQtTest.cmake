@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # add_qt_test(NAME <name> SOURCES <files...> LIBRARIES <targets...> [GUI])
 #
 # Builds one QtTest executable and registers it with CTest. GUI tests run on

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The warnings every target of the project is built with; the code is clean
 # under them. STUNDENWANDLER_WERROR, which CI turns on, makes them errors.
 # Included before any target is made, so that each one gets them.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The row conversions, the masks and the totals on arbitrary bytes. Input:
 // a field text, then optionally a zero byte and a display text.
 

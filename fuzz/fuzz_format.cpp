@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The number texts on arbitrary doubles and arguments: no crash, the
 // documented shape, and a result within half a unit of the last place.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The strict and the lenient integer parse on arbitrary bytes: the strict one
 // raises nothing but EConvertError, and exactly where the lenient one falls
 // back; both agree with std::from_chars on the grammar "spaces, optional

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Position search, substring and replace all on arbitrary bytes. Input: the
 // text, a zero byte, the old text, a zero byte, the new text; the first two
 // bytes also serve as start and count.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the benchmarks against their floors and prints one line per figure,
 # each as a ratio to a floor measured in the same run. Measures, asserts
 # nothing. Usage: tools/bench.sh [BUILD_DIR]   (default: build-bench)

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a C++ source of the project is not formatted by .clang-format.
 # The layout agrees between clang-format 14 (Debian 12) and 19 (Debian 13);
 # another version may lay out some lines differently, which is said below.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs clang-tidy with .clang-tidy over every source of the project that the
 # build in $1 compiles; any finding fails. The checks give the same verdict
 # with clang-tidy 14 (Debian 12) and 19 (Debian 13); another version may bring

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that the build and the tests need, and only
 # those that are missing. Runs as root, or through sudo when it is there.
 # Packages named as arguments are needed as well (lint, benchmarks, fuzzing).

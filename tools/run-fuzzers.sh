@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets of fuzz/ with clang and runs each for a bounded
 # time, starting from a copy of its seed corpus so that the repository stays
 # untouched. Exits non-zero when a target fails to build or finds a crash.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes docs/window.png: the real window on a private Xvfb display with the
 # openbox frame, after a few signed rows have been typed in with real X input.
 #

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Tries the repository as a newcomer on a fresh Debian would: a minimal system
 # made by `debootstrap --variant=minbase SUITE`, only git, make and
 # ca-certificates added, a clone of this repository's HEAD, and `make test`

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A private test desktop: Xvfb on a free display with the openbox window
 manager, and on request a D-Bus session bus of its own.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs the real program on a private X display and drives it as a user would.
 
 A `Desktop` is an Xvfb server with the openbox window manager and a private

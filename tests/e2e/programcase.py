@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """unittest glue: one desktop per test run, a fresh program per test."""
 
 import importlib.util

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Rows, totals, the clear button and the stay-on-top menu under real X input."""
 
 from programcase import ALL_FIELDS, TOTALS, ProgramTestCase, empty_window, main

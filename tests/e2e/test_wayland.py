@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The program in a Wayland session: which Qt platform it takes, and that
 its window is shown there.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The window under real X input: start, typing, the entry check, closing."""
 
 import os

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Tests of the time arithmetic: number rules, text operations, row
 // conversions and column totals.
 
