@@ -107,21 +107,24 @@ def wayland_window_shown(debug_output, title):
     surface_of_xdg = {}
     xdg_of_toplevel = {}
     shown_surface = None
+    # libwayland writes an object as "name@id" up to 1.22, "name#id" since.
+    at = "[@#]"
     for line in debug_output.splitlines():
         if match := re.search(
-                r"-> xdg_wm_base@\d+\.get_xdg_surface\(new id xdg_surface@(\d+), "
-                r"wl_surface@(\d+)\)", line):
+                rf"-> xdg_wm_base{at}\d+\.get_xdg_surface\(new id xdg_surface{at}(\d+), "
+                rf"wl_surface{at}(\d+)\)", line):
             surface_of_xdg[match[1]] = match[2]
         elif match := re.search(
-                r"-> xdg_surface@(\d+)\.get_toplevel\(new id xdg_toplevel@(\d+)\)",
+                rf"-> xdg_surface{at}(\d+)\.get_toplevel\(new id xdg_toplevel{at}(\d+)\)",
                 line):
             xdg_of_toplevel[match[2]] = match[1]
         elif match := re.search(
-                r'-> xdg_toplevel@(\d+)\.set_title\("(.*)"\)', line):
+                rf'-> xdg_toplevel{at}(\d+)\.set_title\("(.*)"\)', line):
             if match[2] == title:
                 shown_surface = surface_of_xdg.get(xdg_of_toplevel.get(match[1]))
         elif shown_surface and re.search(
-                rf"\] wl_surface@{shown_surface}\.enter\(wl_output@\d+\)", line):
+                rf"(?<!-> )wl_surface{at}{shown_surface}\.enter\(wl_output{at}\d+\)",
+                line):
             return True
     return False
 
