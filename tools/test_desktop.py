@@ -249,7 +249,23 @@ def read_line(fd, timeout, what):
 
 # --- the desktop -------------------------------------------------------------
 
-class Desktop:
+class StartStop:
+    """A context manager around start() and stop(): a start() that fails
+    half-way stops what it began, and leaving the block stops it all."""
+
+    def __enter__(self):
+        try:
+            self.start()
+        except BaseException:
+            self.stop()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+
+class Desktop(StartStop):
     """Xvfb + openbox (+ a private D-Bus session bus), torn down on exit.
 
     `env` is the environment of everything started on the desktop (the
@@ -264,17 +280,6 @@ class Desktop:
         self.dir = None
         self.env = dict(os.environ if env is None else env)
         self._processes = []
-
-    def __enter__(self):
-        try:
-            self.start()
-        except BaseException:
-            self.stop()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
 
     def start(self):
         adopt_orphans()

@@ -138,7 +138,7 @@ class Desktop(test_desktop.Desktop):
         self.run("xdotool", "key", "--delay", "20", *keys)
 
 
-class Program:
+class Program(test_desktop.StartStop):
     """One run of the executable on a desktop, read through AT-SPI."""
 
     TITLE = "Stundenwandler"
@@ -154,17 +154,6 @@ class Program:
         self.app = None
         self._log = f"program-{id(self)}.log"
         self._by_name = {}
-
-    def __enter__(self):
-        try:
-            self.start()
-        except BaseException:
-            self.stop()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
 
     def start(self):
         env = dict(self.desktop.env)

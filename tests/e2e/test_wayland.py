@@ -24,6 +24,10 @@ import tempfile
 import time
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                os.pardir, os.pardir, "tools"))
+import test_desktop  # noqa: E402 - found through the path above
+
 TIMEOUT = 15.0
 POLL_INTERVAL = 0.05
 TITLE = "Stundenwandler"
@@ -129,7 +133,7 @@ def wayland_window_shown(debug_output, title):
     return False
 
 
-class Weston:
+class Weston(test_desktop.StartStop):
     """A headless weston with XWayland, in a private runtime folder."""
 
     def __init__(self):
@@ -137,17 +141,6 @@ class Weston:
         self.process = None
         self.env = None
         self.x_display = None
-
-    def __enter__(self):
-        try:
-            self.start()
-        except BaseException:
-            self.stop()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
 
     @property
     def log_path(self):
