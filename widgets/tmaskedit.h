@@ -17,6 +17,8 @@
 // field with a blank required digit refuses to be left. The display lives in
 // QLineEdit's text, so painting and accessibility show it as it is; all
 // editing goes through this class, never through QLineEdit's own editing.
+// Its keys are listed in fieldkeys.h, its cell rules in TimeCells, and the
+// check on leaving it in FocusLeaveCheck.
 class TMaskEdit : public QLineEdit
 {
     Q_OBJECT
