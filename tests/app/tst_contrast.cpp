@@ -168,11 +168,10 @@ void TestContrast::totalsAreReadable()
         QCOMPARE(QColor(drawn.background), palette.color(QPalette::Disabled, QPalette::Base));
         QVERIFY2(drawn.pixels > 20, qPrintable(name + QStringLiteral(" shows no text")));
         const double ratio = contrast(drawn.strongest, drawn.background);
+        const auto measured = QStringLiteral("%1: text %2 on %3, contrast %4 : 1");
         QVERIFY2(ratio >= readableContrast,
-            qPrintable(
-                QStringLiteral("%1: text %2 on %3, contrast %4 : 1")
-                    .arg(name, QColor(drawn.strongest).name(), QColor(drawn.background).name())
-                    .arg(ratio, 0, 'f', 2)));
+            qPrintable(measured.arg(name, QColor(drawn.strongest).name(),
+                QColor(drawn.background).name(), QString::number(ratio, 'f', 2))));
     }
 }
 

@@ -493,13 +493,12 @@ void TestTMaskEdit::wordBoundariesAreThoseOfLineEdit()
                     forward ? plain.cursorWordForward(false) : plain.cursorWordBackward(false);
                     cells.select(from, from);
                     forward ? cells.moveWordRight() : cells.moveWordLeft();
+                    const auto stops = QStringLiteral("\"%1\" from %2 %3: %4, line edit %5");
                     QVERIFY2(cells.cursor() == plain.cursorPosition(),
-                        qPrintable(QStringLiteral("\"%1\" from %2 %3: %4, line edit %5")
-                                       .arg(cells.display())
-                                       .arg(from)
-                                       .arg(forward ? "right" : "left")
-                                       .arg(cells.cursor())
-                                       .arg(plain.cursorPosition())));
+                        qPrintable(stops.arg(cells.display(), QString::number(from),
+                            forward ? QStringLiteral("right") : QStringLiteral("left"),
+                            QString::number(cells.cursor()),
+                            QString::number(plain.cursorPosition()))));
                 }
             }
         }
