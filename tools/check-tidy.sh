@@ -26,4 +26,13 @@ if [ "$status" -ne 0 ] || grep -q -E '(warning|error): ' "$log"; then
     echo "clang-tidy $version: findings above" >&2
     exit 1
 fi
-echo "clang-tidy $version: $(grep -c '^clang-tidy' "$log") files, no findings"
+# One line per file run: "clang-tidy-14 … FILE.cpp", or "[3/41][0.5s] …
+# clang-tidy … FILE.cpp" from the run-clang-tidy of LLVM 19. A run over no
+# file at all checked nothing, and fails.
+files=$(grep -c -E 'clang-tidy[^ ]* .*\.cpp$' "$log" || true)
+if [ "$files" -eq 0 ]; then
+    head -20 "$log"
+    echo "clang-tidy $version: ran over no file" >&2
+    exit 1
+fi
+echo "clang-tidy $version: $files files, no findings"
