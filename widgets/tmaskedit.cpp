@@ -6,6 +6,7 @@
 #include "timefield/timemask.h"
 #include "timefield/timeseparator.h"
 #include "widgets/focusleavecheck.h"
+#include "widgets/tmaskeditaccessible.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,6 +41,7 @@ const QString TMaskEdit::entryErrorMessage = QStringLiteral(
 
 TMaskEdit::TMaskEdit(QWidget *parent) : QLineEdit(parent)
 {
+    TMaskEditAccessible::install();
     setMaxLength(CellCount);
     setDragEnabled(false);
     // Nothing is dragged out or dropped in: Qt then delivers no drag events.
@@ -199,6 +201,7 @@ void TMaskEdit::showCells()
         QLineEdit::setCursorPosition(cursor);
     else
         QLineEdit::setSelection(anchor, cursor - anchor);
+    TMaskEditAccessible::reportCaret(this);
 }
 
 void TMaskEdit::adoptLineEditSelection()
