@@ -254,6 +254,10 @@ void TMaskEditAccessible::insertText(int offset, const QString &text)
 
 void TMaskEditAccessible::replaceText(int startOffset, int endOffset, const QString &text)
 {
+    if (text.isEmpty()) {
+        deleteText(startOffset, endOffset);
+        return;
+    }
     select(startOffset, endOffset);
     // Committed text is typed character by character, through the key-press
     // handler and the cell rules, as from an input method.
