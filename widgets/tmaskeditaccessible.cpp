@@ -47,9 +47,13 @@ void TMaskEditAccessible::reportCaret(QLineEdit *field)
     if (!self)
         return;
     const int caret = self->hasWideSelection() ? -1 : self->cursorPosition();
-    if (caret == self->m_reportedCaret)
+    const QString shown = field->text();
+    // New cells are set as a new text, and the line edit reports its caret
+    // at the end of that text: the caret cell is reported again after them.
+    if (caret == self->m_reportedCaret && shown == self->m_reportedText)
         return;
     self->m_reportedCaret = caret;
+    self->m_reportedText = shown;
     // The line edit reports a changed selection itself. Its own caret events
     // stop while it shows the caret cell selected, so a moving caret cell
     // would go unheard.

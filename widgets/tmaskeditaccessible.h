@@ -63,6 +63,7 @@ private:
     int boundaryX(int offset) const;
 
     // The caret position last reported by reportCaret, -1 when a selection
-    // was reported instead.
+    // was reported instead, and the cells it was reported with.
     int m_reportedCaret = -1;
+    QString m_reportedText;
 };
