@@ -1,15 +1,17 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""What the Orca screen reader says while digits are typed into a time field.
+"""What the Orca screen reader says while keys are typed into a time field.
 
-  orca_speech.py [--digits 0830] [--pause 1.5] PROGRAM
+  orca_speech.py [--tab] [--pause 1.5] [--debug-copy FILE] PROGRAM [KEY...]
 
 Starts PROGRAM and Orca on a private desktop (tools/test_desktop.py, with a
-D-Bus session bus and the accessibility bus), clicks into "Uhrzeit 1", types
-the digits with real X input and prints every utterance Orca logged from the
-first digit on, then the number of utterances per digit. Orca runs without a
-sound device: its debug file records each utterance as a "SPEECH OUTPUT:"
-line. A measurement, not a test: it asserts nothing.
+D-Bus session bus and the accessibility bus), clicks into "Uhrzeit 1" (with
+--tab: then leaves it by Shift+Tab and comes back by Tab, which selects all
+cells), types the keys (xdotool key names, by default 0 8 3 0) with real X
+input and prints every utterance Orca logged from the first key on, then the
+number of utterances per key. Orca runs without a sound device: its debug
+file records each utterance as a "SPEECH OUTPUT:" line. A measurement, not a
+test: it asserts nothing.
 
 Needs orca, at-spi2-core, python3-pyatspi, Xvfb, openbox and xdotool.
 """
@@ -18,6 +20,7 @@ import argparse
 import os
 import re
 import shutil
+import subprocess
 import sys
 import time
 
@@ -88,13 +91,21 @@ def start_orca(desktop):
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("program")
-    parser.add_argument("--digits", default="0830",
-                        help="the digits to type (default 0830)")
+    parser.add_argument("keys", nargs="*", default=["0", "8", "3", "0"],
+                        help="xdotool key names (default 0 8 3 0)")
+    parser.add_argument("--tab", action="store_true",
+                        help="enter the field by Tab, all cells selected")
     parser.add_argument("--pause", type=float, default=1.5,
-                        help="seconds between the digits (default 1.5)")
+                        help="seconds between the keys (default 1.5)")
     parser.add_argument("--debug-copy", metavar="FILE",
                         help="keep a copy of Orca's debug file")
     args = parser.parse_args(argv)
+    if shutil.which("orca") is None:
+        print("orca_speech: Orca is not installed (Debian package orca)",
+              file=sys.stderr)
+        return 1
+    version = subprocess.run(["orca", "--version"], capture_output=True,
+                             text=True, check=False).stdout.strip()
 
     with harness.Desktop() as desktop, \
             harness.Program(desktop, args.program) as program:
@@ -102,10 +113,17 @@ def main(argv):
         program.click(FIELD)
         harness.wait_until(lambda: program.has_focus(FIELD),
                            f"the focus on {FIELD!r}")
+        if args.tab:
+            desktop.key("shift+Tab")
+            harness.wait_until(lambda: not program.has_focus(FIELD),
+                               f"the focus to leave {FIELD!r}")
+            desktop.key("Tab")
+            harness.wait_until(lambda: program.has_focus(FIELD),
+                               f"the focus back on {FIELD!r}")
         time.sleep(SETTLE)
         since = now_of_day()
-        for digit in args.digits:
-            desktop.key(digit)
+        for key in args.keys:
+            desktop.key(key)
             time.sleep(args.pause)
         time.sleep(SETTLE)
         shown = program.text(FIELD)
@@ -115,10 +133,11 @@ def main(argv):
         if args.debug_copy:
             shutil.copyfile(debug, args.debug_copy)
 
+    print(f"Orca {version}, {'Tab' if args.tab else 'a click'} into {FIELD}:")
     for line in said:
         print(f"  {line!r}")
-    print(f"{len(said)} utterances for {len(args.digits)} digits "
-          f"({len(said) / len(args.digits):.2f} per digit); "
+    print(f"{len(said)} utterances for {len(args.keys)} keys "
+          f"({len(said) / len(args.keys):.2f} per key); "
           f"{FIELD} shows {shown!r}")
     return 0
 
