@@ -36,8 +36,9 @@ void recordEvent(QAccessibleEvent *event)
     if (type != QAccessible::TextCaretMoved && type != QAccessible::TextSelectionChanged)
         return;
     QAccessibleTextInterface *text = event->accessibleInterface()->textInterface();
-    const int cursor = type == QAccessible::TextCaretMoved
-        ? static_cast<QAccessibleTextCursorEvent *>(event)->cursorPosition()
+    const auto *caretEvent = dynamic_cast<QAccessibleTextCursorEvent *>(event);
+    const int cursor = type == QAccessible::TextCaretMoved && caretEvent
+        ? caretEvent->cursorPosition()
         : text->cursorPosition();
     seenEvents.append({type, cursor, text->selectionCount()});
 }
