@@ -128,6 +128,11 @@ bool TMaskEdit::isModified() const
     return m_cells.isModified();
 }
 
+bool TMaskEdit::isComplete() const
+{
+    return m_cells.firstIncompleteCell() == TimeCells::NoCell;
+}
+
 void TMaskEdit::setOnKeyPress(KeyPressHandler handler)
 {
     m_onKeyPress = std::move(handler);

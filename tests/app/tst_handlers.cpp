@@ -6,6 +6,7 @@
 #include "tests/support/messageboxcloser.h"
 #include "tests/support/typedkeys.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -46,6 +47,8 @@ private slots:
     void totals();
     void userValueKept_data();
     void userValueKept();
+    void announcements_data();
+    void announcements();
 
 private:
     struct Snapshot
@@ -722,6 +725,79 @@ void TestHandlers::userValueKept()
         beeped += spy->size();
     qDeleteAll(beepSpies);
     QCOMPARE(beeped, qsizetype(beeps));
+}
+
+namespace {
+
+// What screen readers were told, as QAccessible's update handler sees it.
+QStringList announced;
+
+void recordAnnouncement(QAccessibleEvent *event)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QAccessible::Announcement)
+        announced << static_cast<QAccessibleAnnouncementEvent *>(event)->message();
+#else
+    Q_UNUSED(event);
+#endif
+}
+
+} // namespace
+
+// After an edit that completes a field, screen readers hear the row's other
+// field and the total in its notation; nothing else is announced.
+void TestHandlers::announcements_data()
+{
+    // clang-format off
+    // Steps as in userValueKept; "mark", "" forgets what was announced so far.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("expected");
+
+    using L = QStringList;
+    QTest::newRow("complete clock field")
+        << L {"click", "edNormal1", "type", "0830"}
+        << L {"Industriezeit 1: plus 8,50 Stunden. Summe: 8,50 Stunden"};
+    QTest::newRow("complete industrial field")
+        << L {"click", "edDecimal2", "type", "0850"}
+        << L {"Uhrzeit 2: plus 8 Stunden 30 Minuten. Summe: 8 Stunden 30 Minuten"};
+    QTest::newRow("incomplete field") << L {"click", "edNormal1", "type", "083<Tab>"} << L {};
+    QTest::newRow("Tab through filled rows")
+        << L {"click", "edNormal1", "type", "0830", "click", "edNormal2", "type", "0100", "mark", "", "type", "<Shift+Tab><Tab><Tab><Tab>"}
+        << L {};
+    QTest::newRow("clear") << L {"click", "edNormal1", "type", "0830", "mark", "", "type", "<Alt+L>"} << L {};
+    QTest::newRow("sign key")
+        << L {"click", "edNormal1", "type", "0830", "mark", "", "type", "-"}
+        << L {"Industriezeit 1: minus 8,50 Stunden. Summe: minus 8,50 Stunden"};
+    QTest::newRow("paste")
+        << L {"copy", "1:15", "click", "edNormal3", "type", "<Ctrl+V>"}
+        << L {"Industriezeit 3: plus 1,25 Stunden. Summe: 1,25 Stunden"};
+    // clang-format on
+}
+
+void TestHandlers::announcements()
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    QSKIP("Qt before 6.8 has no accessibility announcements");
+#endif
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, expected);
+
+    announced.clear();
+    const QAccessible::UpdateHandler previous =
+        QAccessible::installUpdateHandler(&recordAnnouncement);
+    for (qsizetype i = 0; i + 1 < steps.size(); i += 2) {
+        if (steps[i] == QLatin1String("click"))
+            w.clickInto(steps[i + 1]);
+        else if (steps[i] == QLatin1String("type"))
+            w.type(steps[i + 1]);
+        else if (steps[i] == QLatin1String("copy"))
+            QGuiApplication::clipboard()->setText(steps[i + 1]);
+        else
+            announced.clear();
+    }
+    QAccessible::installUpdateHandler(previous);
+    m_boxes->clear();
+    QCOMPARE(announced, expected);
 }
 
 int main(int argc, char **argv)
