@@ -261,8 +261,7 @@ bool TMaskEdit::isEscapeRepeat(const QKeyEvent &event) const
     // without native key data (tests, other programs) may share one.
     const bool fromWindowSystem = event.nativeScanCode() != 0;
     return event.isAutoRepeat() ||
-        (fromWindowSystem && m_escapeReleaseTime != 0 &&
-            event.timestamp() == m_escapeReleaseTime);
+        (fromWindowSystem && m_escapeReleaseTime != 0 && event.timestamp() == m_escapeReleaseTime);
 }
 
 void TMaskEdit::keyPressEvent(QKeyEvent *event)
