@@ -385,13 +385,18 @@ void TMaskEdit::typeText(QStringView text)
 void TMaskEdit::deliver(QChar key)
 {
     QChar c = key;
-    if (m_onKeyPress) {
-        const QScopedValueRollback inHandler(m_inKeyPressHandler, true);
-        m_onKeyPress(this, c);
-    }
+    offerToHandler(c);
     if (c.isNull())
         return;
     applyCharacter(c);
+}
+
+void TMaskEdit::offerToHandler(QChar &key)
+{
+    if (!m_onKeyPress)
+        return;
+    const QScopedValueRollback inHandler(m_inKeyPressHandler, true);
+    m_onKeyPress(this, key);
 }
 
 void TMaskEdit::applyCharacter(QChar key)
@@ -492,10 +497,7 @@ bool TMaskEdit::takeSign(QChar sign)
     if (m_cells.cellChar(TimeCells::SignCell) == sign)
         return true;
     QChar key = sign;
-    if (m_onKeyPress) {
-        const QScopedValueRollback inHandler(m_inKeyPressHandler, true);
-        m_onKeyPress(this, key);
-    }
+    offerToHandler(key);
     return m_cells.cellChar(TimeCells::SignCell) == sign;
 }
 
