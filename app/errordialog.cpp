@@ -3,6 +3,7 @@
 #include "app/errordialog.h"
 
 #include "app/applicationtitle.h"
+#include "app/inputhold.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -17,25 +18,36 @@ QString errorDialogText(const QString &message)
     return message;
 }
 
-void showError(const QString &message)
+void showError(QWidget *window, const QString &message)
 {
-    // Remembered before the box takes the activation and the focus; either
-    // may be gone when the box closes.
-    const QPointer<QWidget> activeWindow = QApplication::activeWindow();
-    const QPointer<QWidget> focusWidget = QApplication::focusWidget();
-
-    QMessageBox box(QMessageBox::Critical, applicationTitle(), errorDialogText(message),
-        QMessageBox::Ok, activeWindow);
+    // The focus widget may be gone when the box closes.
+    const QPointer<QWidget> focusWidget = window ? window->focusWidget() : nullptr;
+    QMessageBox box(
+        QMessageBox::Critical, applicationTitle(), errorDialogText(message), QMessageBox::Ok, window);
+    const QPointer<QWidget> owner = window;
     box.exec();
-
     // Not every platform re-activates the window when the box closes.
-    if (activeWindow)
-        activeWindow->activateWindow();
+    if (owner)
+        owner->activateWindow();
     if (focusWidget)
         focusWidget->setFocus(Qt::ActiveWindowFocusReason);
 }
 
+void reportFailure(QWidget *window, const QString &message)
+{
+    const QPointer<QWidget> owner = window ? window->window() : nullptr;
+    if (owner)
+        InputHold::begin(owner);
+    QTimer::singleShot(0, qApp, [owner, hadOwner = !owner.isNull(), message] {
+        if (hadOwner && !owner)
+            return;
+        showError(owner, message);
+        if (owner)
+            InputHold::end(owner);
+    });
+}
+
 void reportFailure(const QString &message)
 {
-    QTimer::singleShot(0, qApp, [message] { showError(message); });
+    reportFailure(QApplication::activeWindow(), message);
 }

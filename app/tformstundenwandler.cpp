@@ -214,24 +214,23 @@ void TFormStundenwandler::bindHandlers()
     // where they catch what escapes and report it (handlerFailed). A handler
     // ended by an exception leaves its key untyped.
     for (const Row &row : m_rows) {
-        // Every key release converts the row, and so does every edit, at
-        // once: the release of the key may reach another field (a Tab
-        // pressed before the digit was let go), or none at all (Escape's
-        // undo, the field's edit menu).
-        const auto convertNormal = [this, row] { edNormalKeyUp(row); };
-        const auto convertDecimal = [this, row] { edDecimalKeyUp(row); };
-        connect(row.normal, &TMaskEdit::keyUp, this, convertNormal);
-        connect(row.normal, &TMaskEdit::edited, this, convertNormal);
-        connect(row.decimal, &TMaskEdit::keyUp, this, convertDecimal);
-        connect(row.decimal, &TMaskEdit::edited, this, convertDecimal);
         row.normal->setOnKeyPress(
             [this](TMaskEdit *sender, QChar &key) { edNormalKeyPress(sender, key); });
         for (TMaskEdit *field : {row.normal, row.decimal}) {
+            // Every key release converts the row, and so does every edit, at
+            // once: the release of the key may reach another field (a Tab
+            // pressed before the digit was let go), or none at all (Escape's
+            // undo, the field's edit menu).
+            connect(field, &TMaskEdit::keyUp, this,
+                [this](TMaskEdit *sender) { convertRow(rowOf(sender), sender); });
+            connect(field, &TMaskEdit::edited, this, &TFormStundenwandler::fieldEdited);
+            connect(field, &TMaskEdit::undone, this, &TFormStundenwandler::fieldUndone);
+            connect(field, &TMaskEdit::entered, this, &TFormStundenwandler::fieldEntered);
             connect(field, &TMaskEdit::clicked, this, &TFormStundenwandler::selNull);
             connect(field, &TMaskEdit::entryError, this,
-                [](TMaskEdit *, const QString &message) { reportFailure(message); });
+                [this](TMaskEdit *, const QString &message) { reportFailure(this, message); });
             connect(field, &TMaskEdit::handlerFailed, this,
-                [](TMaskEdit *, const QString &message) { reportFailure(message); });
+                [this](TMaskEdit *, const QString &message) { reportFailure(this, message); });
         }
     }
     // Only the first industrial field switches its sign by key.
@@ -250,6 +249,9 @@ void TFormStundenwandler::bindHandlers()
     // Escape presses the close button unless the focused control takes the
     // key itself (a modified time field, an open menu).
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    // A held Escape closes nothing; X's repeats that Qt does not mark are
+    // kept by the time fields.
+    escape->setAutoRepeat(false);
     connect(escape, &QShortcut::activated, btnBeenden, &QAbstractButton::click);
 
     // Shift+F10, the desktop's other context menu key, opens what the Menu
@@ -260,6 +262,57 @@ void TFormStundenwandler::bindHandlers()
 
     connect(ImmerimVordergrund1, &QAction::triggered, this,
         [this] { runGuarded([this] { ImmerimVordergrund1Click(); }); });
+}
+
+TFormStundenwandler::Row &TFormStundenwandler::rowOf(const TMaskEdit *field)
+{
+    const auto row = std::find_if(m_rows.begin(), m_rows.end(),
+        [field](const Row &r) { return r.normal == field || r.decimal == field; });
+    Q_ASSERT(row != m_rows.end());
+    return *row;
+}
+
+TFormStundenwandler::RowState TFormStundenwandler::stateOf(const Row &row) const
+{
+    return {row.counted, row.normal->fieldText(), row.normal->editMask(),
+        row.decimal->fieldText(), row.decimal->editMask()};
+}
+
+void TFormStundenwandler::convertRow(const Row &row, const TMaskEdit *field)
+{
+    const bool fromNormal = row.counted == Counted::Nothing ? field == row.normal
+                                                            : row.counted == Counted::Normal;
+    if (fromNormal)
+        edNormalKeyUp(row);
+    else
+        edDecimalKeyUp(row);
+}
+
+void TFormStundenwandler::fieldEntered(TMaskEdit *field)
+{
+    Row &row = rowOf(field);
+    row.onEntry = stateOf(row);
+}
+
+void TFormStundenwandler::fieldEdited(TMaskEdit *field)
+{
+    Row &row = rowOf(field);
+    row.counted = field == row.normal ? Counted::Normal : Counted::Decimal;
+    convertRow(row, field);
+}
+
+void TFormStundenwandler::fieldUndone(TMaskEdit *field)
+{
+    // The field is back as it was entered; so are the other field of its
+    // row and which of the two counts: a value typed in industrial time
+    // comes back as typed, not as its rounded minutes.
+    Row &row = rowOf(field);
+    row.counted = row.onEntry.counted;
+    TMaskEdit *other = field == row.normal ? row.decimal : row.normal;
+    const bool otherIsNormal = other == row.normal;
+    other->setFieldText(otherIsNormal ? row.onEntry.normalText : row.onEntry.decimalText);
+    other->setEditMask(otherIsNormal ? row.onEntry.normalMask : row.onEntry.decimalMask);
+    convertRow(row, field);
 }
 
 void TFormStundenwandler::edNormalKeyUp(const Row &row)
@@ -310,11 +363,15 @@ void TFormStundenwandler::selNull(TMaskEdit *sender)
 
 void TFormStundenwandler::btnLoeschenClick()
 {
-    for (const Row &row : m_rows) {
+    for (Row &row : m_rows) {
         row.normal->setFieldText(QString());
         row.normal->setEditMask(timeMask(TimeNotation::Clock, TimeSign::Plus));
         row.decimal->setFieldText(QString());
         row.decimal->setEditMask(timeMask(TimeNotation::Industrial, TimeSign::Plus));
+        // A cleared row counts nothing, and an undo in the focused field
+        // brings back the cleared row.
+        row.counted = Counted::Nothing;
+        row.onEntry = stateOf(row);
     }
     // Left empty, not recomputed.
     edSummNormal->setText(QString());
@@ -336,22 +393,42 @@ timecalc::Reading TFormStundenwandler::readNormal(const TMaskEdit *field) const
     return timecalc::readNormal(toStd(field->fieldText()), toStd(field->displayText()));
 }
 
-void TFormStundenwandler::calcSummNormal()
+timecalc::DecimalReading TFormStundenwandler::readDecimal(const TMaskEdit *field) const
 {
-    std::vector<timecalc::Reading> readings;
-    readings.reserve(RowCount);
-    for (const Row &row : m_rows)
-        readings.push_back(readNormal(row.normal));
-    edSummNormal->setText(fromStd(timecalc::clockTotalText(readings)));
+    return timecalc::readDecimal(toStd(field->fieldText()), toStd(field->displayText()));
 }
 
-void TFormStundenwandler::calcSummDecimal()
+timecalc::Units TFormStundenwandler::columnTotal() const
 {
-    edSummDecimal->setText(fromStd(timecalc::normalToDecimal(toStd(edSummNormal->text()))));
+    timecalc::Units total = 0;
+    for (const Row &row : m_rows) {
+        switch (row.counted) {
+        case Counted::Nothing:
+            break;
+        case Counted::Normal:
+            total += timecalc::unitsOf(readNormal(row.normal));
+            break;
+        case Counted::Decimal:
+            total += timecalc::unitsOf(readDecimal(row.decimal));
+            break;
+        }
+    }
+    return total;
+}
+
+void TFormStundenwandler::calcSummNormal(timecalc::Units total)
+{
+    edSummNormal->setText(fromStd(timecalc::clockTotalText(total)));
+}
+
+void TFormStundenwandler::calcSummDecimal(timecalc::Units total)
+{
+    edSummDecimal->setText(fromStd(timecalc::industrialTotalText(total)));
 }
 
 void TFormStundenwandler::updateSumm()
 {
-    calcSummNormal();
-    calcSummDecimal();
+    const timecalc::Units total = columnTotal();
+    calcSummNormal(total);
+    calcSummDecimal(total);
 }

@@ -5,6 +5,7 @@
 #include "timecalc/timecalc.h"
 #include "timefield/timemask.h"
 
+#include <QString>
 #include <QWidget>
 
 #include <array>
@@ -20,9 +21,14 @@ class TMaskEdit;
 
 // The converter window: ten rows of a clock field and an industrial field,
 // the two column totals, the clear and close buttons and the context menu
-// that keeps the window on top. Every key release in a time field rewrites
-// the other field of its row and both totals; the arithmetic itself lives in
-// timecalc, the masked-edit rules in TMaskEdit.
+// that keeps the window on top. Every edit and every key release in a time
+// field rewrites the other field of its row and both totals; the arithmetic
+// itself lives in timecalc, the masked-edit rules in TMaskEdit.
+//
+// Each row counts the value that the user gave it: the field of the row
+// that the user changed last. Conversions start from that field, so moving
+// the focus never rewrites a typed value, and the totals add the rows
+// exactly before rounding once.
 class TFormStundenwandler : public QWidget
 {
     Q_OBJECT
@@ -42,15 +48,41 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // Which field of a row holds the user's value.
+    enum class Counted { Nothing, Normal, Decimal };
+
+    // What a row showed and counted when one of its fields received the
+    // focus: Escape's undo in that field brings it all back.
+    struct RowState
+    {
+        Counted counted = Counted::Nothing;
+        QString normalText;
+        QString normalMask;
+        QString decimalText;
+        QString decimalMask;
+    };
+
     struct Row
     {
         TMaskEdit *normal = nullptr;
         TMaskEdit *decimal = nullptr;
+        Counted counted = Counted::Nothing;
+        RowState onEntry;
     };
 
     void createControls();
     void setupTabOrder();
     void bindHandlers();
+
+    Row &rowOf(const TMaskEdit *field);
+    RowState stateOf(const Row &row) const;
+    // A key release or an edit in `field`: converts the row from the field
+    // that the user changed last, or from `field` in a row the user has not
+    // changed, and updates the totals.
+    void convertRow(const Row &row, const TMaskEdit *field);
+    void fieldEntered(TMaskEdit *field);
+    void fieldEdited(TMaskEdit *field);
+    void fieldUndone(TMaskEdit *field);
 
     // Handlers.
     void edNormalKeyUp(const Row &row); // edNormal1KeyUp … edNormal10KeyUp
@@ -65,10 +97,13 @@ private:
     void btnBeendenClick();
     void ImmerimVordergrund1Click();
 
-    // Column totals, always from the ten clock fields.
+    // Column totals: the exact sum of what the rows count, rounded once for
+    // each total.
     timecalc::Reading readNormal(const TMaskEdit *field) const;
-    void calcSummNormal();
-    void calcSummDecimal();
+    timecalc::DecimalReading readDecimal(const TMaskEdit *field) const;
+    timecalc::Units columnTotal() const;
+    void calcSummNormal(timecalc::Units total);
+    void calcSummDecimal(timecalc::Units total);
     void updateSumm();
 
     void openContextMenuFromKeyboard();

@@ -119,32 +119,43 @@ timecalc::Reading checkReading(const std::string &fieldText, const std::string &
     return reading;
 }
 
-// "-" only for a negative total, at least two hour digits, ":", minutes 00-59.
-void checkTotal(const std::vector<timecalc::Reading> &readings)
+// A total text: "-" only when negative, at least two hour digits, ":", two
+// digits below `partsPerHour`. Returns the signed count of parts.
+long long checkTotalText(const std::string &total, long long partsPerHour)
 {
-    long long expected = 0;
-    for (const auto &reading : readings)
-        expected += 60LL * reading.hours + reading.minutes;
-
-    const std::string total = timecalc::clockTotalText(readings);
     const bool negative = !total.empty() && total[0] == '-';
-    FUZZ_CHECK(negative == (expected < 0));
     const std::size_t colon = total.find(':');
     const std::size_t hoursStart = negative ? 1 : 0;
     FUZZ_CHECK(colon != std::string::npos && colon >= hoursStart + 2);
     FUZZ_CHECK(total.size() == colon + 3);
     const std::string hours = total.substr(hoursStart, colon - hoursStart);
-    const std::string minutes = total.substr(colon + 1);
-    FUZZ_CHECK(
-        std::all_of(hours.begin(), hours.end(), [](char c) { return c >= '0' && c <= '9'; }));
-    FUZZ_CHECK(minutes[0] >= '0' && minutes[0] <= '5' && minutes[1] >= '0' && minutes[1] <= '9');
-    const long long magnitude = std::stoll(hours) * 60 + std::stoll(minutes);
-    FUZZ_CHECK((negative ? -magnitude : magnitude) == expected);
+    const std::string parts = total.substr(colon + 1);
+    const auto digits = [](const std::string &text) {
+        return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    FUZZ_CHECK(digits(hours) && digits(parts));
+    FUZZ_CHECK(std::stoll(parts) < partsPerHour);
+    const long long magnitude = std::stoll(hours) * partsPerHour + std::stoll(parts);
+    FUZZ_CHECK(!negative || magnitude != 0);
+    return negative ? -magnitude : magnitude;
+}
 
-    // The industrial total keeps everything but the last two characters.
-    const std::string industrial = timecalc::normalToDecimal(total);
-    FUZZ_CHECK(industrial.size() == total.size());
-    FUZZ_CHECK(industrial.compare(0, colon + 1, total, 0, colon + 1) == 0);
+// Each total is the exact sum rounded once, half away from zero: within half
+// a minute (2.5 units) or half a hundredth (1.5 units) of it, and never on
+// the other side of zero.
+void checkTotal(timecalc::Units exact, bool clockOnly)
+{
+    const std::string clock = timecalc::clockTotalText(exact);
+    const std::string industrial = timecalc::industrialTotalText(exact);
+    const long long minutes = checkTotalText(clock, 60);
+    const long long hundredths = checkTotalText(industrial, 100);
+    FUZZ_CHECK(std::llabs(2 * (minutes * 5 - exact)) <= 5);
+    FUZZ_CHECK(std::llabs(2 * (hundredths * 3 - exact)) <= 3);
+    FUZZ_CHECK(minutes * exact >= 0 && hundredths * exact >= 0);
+    // Clock rows alone give the industrial total as the conversion of the
+    // clock total, as the column always did.
+    if (clockOnly)
+        FUZZ_CHECK(industrial == timecalc::normalToDecimal(clock));
 }
 
 } // namespace
@@ -161,14 +172,20 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
     checkMasks(input);
     checkReading(text, display);
 
-    // The text in pieces of four as the fields of a column, each piece's sign
-    // taken from the display text; more than ten fields are fine here.
-    std::vector<timecalc::Reading> readings;
-    for (std::size_t start = 0; start < text.size(); start += 4) {
-        const std::string sign(
-            1, display.empty() ? '+' : display[readings.size() % display.size()]);
-        readings.push_back(checkReading(text.substr(start, 4), sign));
+    // The text in pieces of four as the rows of a column, each piece's sign
+    // taken from the display text, every other piece an industrial field when
+    // the display asks for it; more than ten rows are fine here.
+    const bool mixed = display.find('.') != std::string::npos;
+    timecalc::Units exact = 0;
+    std::size_t piece = 0;
+    for (std::size_t start = 0; start < text.size(); start += 4, ++piece) {
+        const std::string sign(1, display.empty() ? '+' : display[piece % display.size()]);
+        const std::string field = text.substr(start, 4);
+        if (mixed && piece % 2 == 1)
+            exact += timecalc::unitsOf(timecalc::readDecimal(field, sign));
+        else
+            exact += timecalc::unitsOf(checkReading(field, sign));
     }
-    checkTotal(readings);
+    checkTotal(exact, !mixed);
     return 0;
 }

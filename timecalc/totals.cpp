@@ -7,47 +7,84 @@
 #include "timecalc/textops.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace timecalc {
 
 namespace {
 
-constexpr std::int64_t MinutesPerHour = 60;
+constexpr Units UnitsPerHour = 300;
+constexpr Units UnitsPerMinute = 5;
+constexpr Units UnitsPerHundredth = 3;
+constexpr Units MinutesPerHour = 60;
+constexpr Units HundredthsPerHour = 100;
+
+// Hours and the part after them, both negated for a "-" in the display. A
+// field with a blank cell inside counts as nothing at all.
+std::pair<std::int32_t, std::int32_t> readField(
+    const std::string &fieldText, const std::string &displayText)
+{
+    const std::string text = rightAligned(fieldText);
+    try {
+        const std::int32_t hours = toIntStrict(substring(text, 1, 2));
+        const std::int32_t part = toIntStrict(substring(text, 3, 2));
+        if (position("-", displayText) != 0)
+            return {-hours, -part};
+        return {hours, part};
+    } catch (const EConvertError &) {
+        return {0, 0};
+    }
+}
+
+// Rounded half away from zero, as numbers are rounded to text.
+Units roundedQuotient(Units value, Units divisor)
+{
+    const Units magnitude = (2 * std::llabs(value) + divisor) / (2 * divisor);
+    return value < 0 ? -magnitude : magnitude;
+}
+
+std::string totalText(Units value, Units partsPerHour)
+{
+    const Units magnitude = std::llabs(value);
+    std::string text = value < 0 ? "-" : "";
+    text += twoDigitText(static_cast<double>(magnitude / partsPerHour));
+    text += ':';
+    text += twoDigitText(static_cast<double>(magnitude % partsPerHour));
+    return text;
+}
 
 } // namespace
 
 Reading readNormal(const std::string &fieldText, const std::string &displayText)
 {
-    const std::string text = rightAligned(fieldText);
-    try {
-        Reading reading {toIntStrict(substring(text, 1, 2)), toIntStrict(substring(text, 3, 2))};
-        if (position("-", displayText) != 0)
-            reading = {-reading.hours, -reading.minutes};
-        return reading;
-    } catch (const EConvertError &) {
-        // A field with a blank cell inside counts as nothing at all.
-        return {0, 0};
-    }
+    const auto [hours, minutes] = readField(fieldText, displayText);
+    return {hours, minutes};
 }
 
-std::string clockTotalText(const std::vector<Reading> &readings)
+DecimalReading readDecimal(const std::string &fieldText, const std::string &displayText)
 {
-    // 64 bits keep any list of readings free of overflow; fields give at most
-    // ten times 99 hours and 99 minutes.
-    std::int64_t hoursSum = 0;
-    std::int64_t minutesSum = 0;
-    for (const Reading &reading : readings) {
-        hoursSum += reading.hours;
-        minutesSum += reading.minutes;
-    }
-    const std::int64_t total = hoursSum * MinutesPerHour + minutesSum;
-    const std::int64_t hours = total / MinutesPerHour;
-    const std::int64_t minutes = std::llabs(total - hours * MinutesPerHour);
-    std::string text = total < 0 ? "-" : "";
-    text += twoDigitText(static_cast<double>(std::llabs(hours)));
-    text += ':';
-    text += twoDigitText(static_cast<double>(minutes));
-    return text;
+    const auto [hours, hundredths] = readField(fieldText, displayText);
+    return {hours, hundredths};
+}
+
+Units unitsOf(const Reading &reading)
+{
+    return reading.hours * UnitsPerHour + reading.minutes * UnitsPerMinute;
+}
+
+Units unitsOf(const DecimalReading &reading)
+{
+    return reading.hours * UnitsPerHour + reading.hundredths * UnitsPerHundredth;
+}
+
+std::string clockTotalText(Units total)
+{
+    return totalText(roundedQuotient(total, UnitsPerMinute), MinutesPerHour);
+}
+
+std::string industrialTotalText(Units total)
+{
+    return totalText(roundedQuotient(total, UnitsPerHundredth), HundredthsPerHour);
 }
 
 } // namespace timecalc

@@ -55,8 +55,6 @@ TimeCells::TimeCells()
 {
     m_cells.fill(Blank);
     setMask(timeMask(TimeNotation::Clock, TimeSign::Plus));
-    m_restore = m_cells;
-    m_modified = false;
 }
 
 bool TimeCells::setMask(const QString &mask)
@@ -75,7 +73,22 @@ bool TimeCells::setMask(const QString &mask)
 
     layFieldText(text);
     m_modified = false;
-    m_restore = m_cells;
+    takeRestoreText();
+    return true;
+}
+
+bool TimeCells::setMaskByUser(const QString &mask)
+{
+    if (mask == m_maskText || !isTimeMask(mask))
+        return false;
+    const auto cells = m_cells;
+    const auto restore = m_restore;
+    const QString restoreMask = m_restoreMask;
+    setMask(mask);
+    m_cells = cells;
+    m_restore = restore;
+    m_restoreMask = restoreMask;
+    m_modified = true;
     return true;
 }
 
@@ -152,7 +165,7 @@ bool TimeCells::setFieldText(QStringView text)
     if (m_cells == before)
         return false;
     m_modified = false;
-    m_restore = m_cells;
+    takeRestoreText();
     return true;
 }
 
@@ -220,8 +233,17 @@ void TimeCells::blankSelectedDigits()
     }
 }
 
+bool TimeCells::takesDigit(int cell, QChar digit) const
+{
+    return isDigitCell(cell) && isDigit(digit) &&
+        !(m_clockMask && cell == MinuteTensCell && digit > u'5');
+}
+
 TimeCells::TypeResult TimeCells::type(QChar c)
 {
+    const int target = selectionLength() > 1 ? firstDigitCellFrom(selectionStart()) : caretPos();
+    if (isDigit(c) && isDigitCell(target) && !takesDigit(target, c))
+        return TypeResult::Ignored;
     if (selectionLength() > 1) {
         blankSelectedDigits();
         placeCaret(firstDigitCellFrom(selectionStart()));
@@ -395,7 +417,7 @@ void TimeCells::paste(QStringView text)
         qsizetype next = index;
         const QChar c = characterAt(text, next);
         if (isDigitCell(cell)) {
-            m_cells[cell] = isDigit(c) ? c : Blank;
+            m_cells[cell] = takesDigit(cell, c) ? c : Blank;
             lastFilled = cell;
             index = next;
         } else if (c == literalAt(cell)) {
@@ -406,13 +428,56 @@ void TimeCells::paste(QStringView text)
     }
 
     placeCaret(lastFilled == NoCell ? start : lastFilled + 1);
-    m_modified = false;
-    m_restore = m_cells;
+    // Blanking the selection made the cells modified where it changed them.
+    if (lastFilled != NoCell)
+        m_modified = true;
+}
+
+std::optional<TimeCells::WholeTime> TimeCells::wholeTimeOf(QStringView text) const
+{
+    text = text.trimmed();
+    WholeTime time;
+    if (!text.isEmpty() && (text.front() == u'+' || text.front() == u'-')) {
+        time.sign = text.front();
+        text = text.sliced(1);
+    }
+    const qsizetype separator = text.size() - 3;
+    if (separator < 1 || separator > 2)
+        return std::nullopt;
+    const QChar mark = text[separator];
+    const bool separatorFits = m_clockMask ? (mark == m_timeSeparator || mark == ClockSeparator)
+                                           : (mark == u'.' || mark == u',');
+    if (!separatorFits)
+        return std::nullopt;
+    const QStringView hours = text.first(separator);
+    const QStringView rest = text.sliced(separator + 1);
+    if (!std::all_of(hours.begin(), hours.end(), isDigit) ||
+        !std::all_of(rest.begin(), rest.end(), isDigit))
+        return std::nullopt;
+    time.digits = QString(2 - hours.size(), u'0');
+    time.digits.append(hours).append(rest);
+    return time;
+}
+
+void TimeCells::pasteWholeTime(QStringView digits)
+{
+    qsizetype index = 0;
+    for (int cell = 0; cell < CellCount && index < digits.size(); ++cell) {
+        if (!isDigitCell(cell))
+            continue;
+        const QChar c = digits[index++];
+        m_cells[cell] = takesDigit(cell, c) ? c : Blank;
+    }
+    placeCaret(EndPos);
+    m_modified = true;
 }
 
 void TimeCells::revert()
 {
-    m_cells = m_restore;
+    const auto restore = m_restore;
+    if (m_restoreMask != m_maskText)
+        setMask(m_restoreMask);
+    m_cells = restore;
     m_modified = false;
 }
 

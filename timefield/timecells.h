@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
 
 // The six cells of a time field and its editing rules, without any widget:
 // sign, two hour digits, separator, two minute (or hundredth) digits. Cells
@@ -35,14 +36,26 @@ public:
     // A clock mask writes ":" for the user's time separator.
     static constexpr QChar ClockSeparator = u':';
 
-    // What became of a typed character.
+    // What became of a typed character. Ignored: nothing changed, and no
+    // beep is due (behind the last cell, a digit that the cell cannot take).
     enum class TypeResult { Applied, Refused, Ignored };
+
+    // Clipboard text that reads as one whole time of the field's notation.
+    struct WholeTime
+    {
+        QChar sign; // "+", "-", or null when the text has none
+        QString digits; // the four digits, hours then minutes or hundredths
+    };
 
     TimeCells();
 
     // Accepts the masks that isTimeMask() accepts. Returns false for any
     // other text and for the current mask; then nothing changes.
     bool setMask(const QString &mask);
+    // A new mask chosen by the user (a sign key): the cells stay exactly as
+    // they are, blanks included, and the change counts as the user's like a
+    // typed digit. Same return value as setMask().
+    bool setMaskByUser(const QString &mask);
     QString mask() const { return m_maskText; }
 
     void setTimeSeparator(QChar separator);
@@ -74,16 +87,25 @@ public:
     void placeCaret(int pos);
     void selectAll() { select(0, EndPos); }
 
-    // A key of the user that writes into a cell makes the cells modified;
-    // every assignment, a paste and revert() end that.
+    // A key of the user that writes into a cell, a paste and a mask chosen
+    // by the user make the cells modified; every assignment and revert() end
+    // that.
     bool isModified() const { return m_modified; }
-    // What revert() brings back: the cells as they are now.
-    void takeRestoreText() { m_restore = m_cells; }
+    // What revert() brings back: the cells and the mask as they are now.
+    void takeRestoreText()
+    {
+        m_restore = m_cells;
+        m_restoreMask = m_maskText;
+    }
 
     // One typed character: over a selection of several cells those digit
     // cells are blanked first; then a digit fills the caret cell, the next
-    // literal skips the caret past it, and anything else is refused.
+    // literal skips the caret past it, and anything else is refused. The
+    // tens of the minutes of a clock field take 0 to 5 only: another digit
+    // bound for that cell is dropped before anything changes.
     TypeResult type(QChar c);
+    // Whether the digit may stand in that cell.
+    bool takesDigit(int cell, QChar digit) const;
 
     // Editing keys.
     void moveLeft();
@@ -113,9 +135,17 @@ public:
     // Blanks the selected digit cells as Delete does and returns what was
     // selected.
     QString cut();
+    // By position: from the start of the selection, one character a cell.
     void paste(QStringView text);
+    // A sign, one or two hour digits, the separator (a clock field: its time
+    // separator or ":"; an industrial field: "." or ","), two digits, with
+    // white space around; anything else gives nothing.
+    std::optional<WholeTime> wholeTimeOf(QStringView text) const;
+    // Lays the four digits of a whole time into the digit cells; the caret
+    // goes behind the last cell.
+    void pasteWholeTime(QStringView digits);
 
-    // Escape: back to the restore text, no longer modified.
+    // Escape: back to the restore text and its mask, no longer modified.
     void revert();
 
     // The first required digit cell that is blank or a space, or NoCell.
@@ -143,6 +173,7 @@ private:
     // shown from the mask.
     std::array<QChar, CellCount> m_cells {};
     std::array<QChar, CellCount> m_restore {};
+    QString m_restoreMask;
     int m_anchor = 1;
     int m_cursor = 2;
     bool m_modified = false;

@@ -21,6 +21,7 @@
 #include <QScopedValueRollback>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -86,7 +87,7 @@ void TMaskEdit::setEditMask(const QString &mask)
     }
     const int caret = m_cells.caretPos();
     const bool wideSelection = m_cells.selectionLength() > 1;
-    if (!m_cells.setMask(mask))
+    if (!(m_inKeyPressHandler ? m_cells.setMaskByUser(mask) : m_cells.setMask(mask)))
         return;
     // The caret cell is selected again. A selection of several cells, as
     // after entering by Tab, stays whole: narrowed to the sign cell it would
@@ -160,8 +161,11 @@ template<typename Action> void TMaskEdit::guarded(Action &&action)
 template<typename Action> void TMaskEdit::userEdit(Action &&action)
 {
     const QString before = m_cells.display();
+    m_undid = false;
     guarded(action);
-    if (m_cells.display() != before)
+    if (std::exchange(m_undid, false))
+        guarded([this] { emit undone(this); });
+    else if (m_cells.display() != before)
         guarded([this] { emit edited(this); });
 }
 
@@ -235,11 +239,22 @@ bool TMaskEdit::event(QEvent *event)
 bool TMaskEdit::claims(const QKeyEvent &event, FieldCommand command) const
 {
     if (command == FieldCommand::Escape) {
-        // While an Escape that the field took is held down, its repeats stay
-        // here too, so that they do not press the window's cancel button.
-        return m_cells.isModified() || (event.isAutoRepeat() && m_escapeHeld);
+        // The repeats of a held Escape stay here, whatever their first press
+        // did (undo, or close the error box): only a new press may close the
+        // window.
+        return m_cells.isModified() || isEscapeRepeat(event);
     }
     return command != FieldCommand::None;
+}
+
+bool TMaskEdit::isEscapeRepeat(const QKeyEvent &event) const
+{
+    // Only the window system's events carry its timestamps; events made
+    // without native key data (tests, other programs) may share one.
+    const bool fromWindowSystem = event.nativeScanCode() != 0;
+    return event.isAutoRepeat() ||
+        (fromWindowSystem && m_escapeReleaseTime != 0 &&
+            event.timestamp() == m_escapeReleaseTime);
 }
 
 void TMaskEdit::keyPressEvent(QKeyEvent *event)
@@ -250,6 +265,15 @@ void TMaskEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->accept();
+    if (command == FieldCommand::Escape) {
+        m_escapeHeld = true;
+        // Only the first press of a held Escape undoes.
+        if (isEscapeRepeat(*event))
+            return;
+    } else {
+        // Another key ends the repeats of Escape.
+        m_escapeReleaseTime = 0;
+    }
     userEdit([&] { run(command, event->text()); });
 }
 
@@ -322,11 +346,8 @@ void TMaskEdit::run(FieldCommand command, const QString &text)
         deliver(BackspaceChar);
         return;
     case FieldCommand::Escape:
-        // A repeat of the Escape that undid changes nothing.
-        if (m_cells.isModified()) {
-            m_escapeHeld = true;
+        if (m_cells.isModified())
             deliver(EscapeChar);
-        }
         return;
     case FieldCommand::Enter:
         deliver(EnterChar);
@@ -357,8 +378,10 @@ void TMaskEdit::typeText(QStringView text)
 void TMaskEdit::deliver(QChar key)
 {
     QChar c = key;
-    if (m_onKeyPress)
+    if (m_onKeyPress) {
+        const QScopedValueRollback inHandler(m_inKeyPressHandler, true);
         m_onKeyPress(this, c);
+    }
     if (c.isNull())
         return;
     applyCharacter(c);
@@ -397,10 +420,12 @@ void TMaskEdit::applyCharacter(QChar key)
 void TMaskEdit::keyReleaseEvent(QKeyEvent *event)
 {
     event->accept();
+    const int key = event->key();
+    if (key == Qt::Key_Escape)
+        m_escapeReleaseTime = event->timestamp();
     // A key held down is released once.
     if (event->isAutoRepeat())
         return;
-    const int key = event->key();
     if (key == Qt::Key_Escape && m_escapeHeld) {
         m_escapeHeld = false;
         return;
@@ -440,8 +465,31 @@ void TMaskEdit::cutToClipboard()
 
 void TMaskEdit::pasteFromClipboard()
 {
-    m_cells.paste(QGuiApplication::clipboard()->text());
+    const QString text = QGuiApplication::clipboard()->text();
+    // A whole time goes into its cells wherever the caret stands; any other
+    // text is laid in by position.
+    if (const auto time = m_cells.wholeTimeOf(text)) {
+        if (!time->sign.isNull() && !takeSign(time->sign)) {
+            beep();
+            return;
+        }
+        m_cells.pasteWholeTime(time->digits);
+    } else {
+        m_cells.paste(text);
+    }
     showCells();
+}
+
+bool TMaskEdit::takeSign(QChar sign)
+{
+    if (m_cells.cellChar(TimeCells::SignCell) == sign)
+        return true;
+    QChar key = sign;
+    if (m_onKeyPress) {
+        const QScopedValueRollback inHandler(m_inKeyPressHandler, true);
+        m_onKeyPress(this, key);
+    }
+    return m_cells.cellChar(TimeCells::SignCell) == sign;
 }
 
 void TMaskEdit::deleteSelection()
@@ -462,6 +510,7 @@ void TMaskEdit::undoChanges()
     if (hasFocus())
         m_cells.placeCaret(TimeCells::HourTensCell);
     showCells();
+    m_undid = true;
 }
 
 void TMaskEdit::contextMenuEvent(QContextMenuEvent *event)
@@ -557,8 +606,10 @@ void TMaskEdit::focusInEvent(QFocusEvent *event)
     const Qt::FocusReason reason = event->reason();
     if (m_failedCheck)
         m_failedCheck = false; // Escape still brings back the display from before.
-    else if (FocusLeaveCheck::isLeaving(reason))
+    else if (FocusLeaveCheck::isLeaving(reason)) {
         m_cells.takeRestoreText();
+        guarded([this] { emit entered(this); });
+    }
     if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
         reason == Qt::ShortcutFocusReason)
         m_cells.selectAll();

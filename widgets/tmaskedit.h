@@ -43,7 +43,9 @@ public:
     QString editMask() const;
     // Takes one of the time field masks ("!+90:00;0;_", "!-90.00;0;_", ...)
     // and keeps the digits in their cells; any other text is refused with a
-    // warning and the field keeps its mask.
+    // warning and the field keeps its mask. Assigned by the key-press handler
+    // (a sign key), the new mask is the user's change: the cells stay as they
+    // are, blanks included, and the field is modified as by a typed digit.
     void setEditMask(const QString &mask);
 
     // The six cells as shown, blanks as "_".
@@ -71,11 +73,16 @@ signals:
     // Every release of a key while the field has the focus.
     void keyUp(TMaskEdit *sender, int key, Qt::KeyboardModifiers modifiers);
     // The display changed through the user's editing: a typed character,
-    // Delete, Backspace, a cut or a paste, Escape's undo, or a new mask that
-    // the key-press handler assigned for a sign key. Emitted once the action
-    // has been handled in full; setFieldText and setEditMask called from
-    // outside an action emit nothing.
+    // Delete, Backspace, a cut or a paste, or a new mask that the key-press
+    // handler assigned for a sign key. Emitted once the action has been
+    // handled in full; setFieldText and setEditMask called from outside an
+    // action emit nothing.
     void edited(TMaskEdit *sender);
+    // The field received the focus and took its display as what Escape
+    // brings back (not after a failed check, where the earlier one stays).
+    void entered(TMaskEdit *sender);
+    // Escape's undo brought back that display; emitted instead of edited.
+    void undone(TMaskEdit *sender);
     // Left button pressed and released over the field, after its own handling.
     void clicked(TMaskEdit *sender);
     // Every beep of the field goes through here as well as to the speaker.
@@ -114,6 +121,9 @@ private:
 
     // Whether the field takes the key, as ShortcutOverride and key press.
     bool claims(const QKeyEvent &event, FieldCommand command) const;
+    // A held Escape: X repeats a key as release/press pairs, which Qt marks
+    // as repeats only sometimes; both events of a pair carry one timestamp.
+    bool isEscapeRepeat(const QKeyEvent &event) const;
     void run(FieldCommand command, const QString &text);
     void typeText(QStringView text);
     // Hands one character to the key-press handler and applies what is left.
@@ -123,6 +133,9 @@ private:
     void copyToClipboard();
     void cutToClipboard();
     void pasteFromClipboard();
+    // The sign of a pasted time, given as its key would give it; false when
+    // the field keeps another sign.
+    bool takeSign(QChar sign);
     void deleteSelection();
     void selectAllCells();
     void undoChanges();
@@ -143,7 +156,13 @@ private:
     // Set while this class itself changes the line edit's text or selection.
     bool m_updatingLineEdit = false;
     bool m_failedCheck = false;
+    // Set while the key-press handler runs: a mask it assigns is the user's.
+    bool m_inKeyPressHandler = false;
+    // Set from a press of Escape that the field took to its release.
     bool m_escapeHeld = false;
+    quint64 m_escapeReleaseTime = 0;
+    // Set by Escape's undo within one editing action.
+    bool m_undid = false;
     bool m_wordMovePending = false;
     bool m_mouseSelecting = false;
     int m_pressCell = 0;

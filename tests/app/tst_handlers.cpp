@@ -24,7 +24,7 @@ private slots:
 
     void rowTyped_data();
     void rowTyped();
-    void leavingAfterSignKeyNeedsNoCheck();
+    void signKeyIsTheUsersChange();
     void signKeyAfterTabStartsEntry();
     void minuteRuleDiscards_data();
     void minuteRuleDiscards();
@@ -167,16 +167,21 @@ void TestHandlers::rowTyped()
     }
 }
 
-void TestHandlers::leavingAfterSignKeyNeedsNoCheck()
+void TestHandlers::signKeyIsTheUsersChange()
 {
-    // The new mask ends the modified state (its blanks behind digits come
-    // back as spaces), so the field is left without a check.
+    // The sign key changes the sign cell only; an incomplete entry is still
+    // refused on leaving, and Escape takes the sign back with the digits.
     w.clickInto(QStringLiteral("edNormal1"));
     w.type(QStringLiteral("08-"));
-    QCOMPARE(w.display(QStringLiteral("edNormal1")), QStringLiteral("-08:  "));
+    QCOMPARE(w.display(QStringLiteral("edNormal1")), QStringLiteral("-08:__"));
     w.key(Qt::Key_Tab);
-    QCOMPARE(w.focusName(), QStringLiteral("edNormal2"));
-    QVERIFY(m_boxes->shownAfterPendingEvents().isEmpty());
+    QCOMPARE(m_boxes->shownAfterPendingEvents().size(), 1);
+    m_boxes->clear();
+    QCOMPARE(w.focusName(), QStringLiteral("edNormal1"));
+    w.key(Qt::Key_Escape);
+    QVERIFY(w.form()->isVisible());
+    QCOMPARE(w.display(QStringLiteral("edNormal1")), emptyNormal);
+    QCOMPARE(w.display(QStringLiteral("edDecimal1")), QStringLiteral("+00.00"));
 }
 
 void TestHandlers::signKeyAfterTabStartsEntry()
@@ -404,16 +409,17 @@ void TestHandlers::releaseThatChangesNothingRewritesRow()
 
     w.clickInto(QStringLiteral("edNormal8"));
     w.type(QStringLiteral("0830"));
-    // Changed without a key release in the row: nothing follows yet.
+    // Changed without a key release in the row: nothing follows yet. A
+    // value the program assigned counts nothing: only the user's do.
     w.field(QStringLiteral("edDecimal8"))->setFieldText(QStringLiteral("1111"));
     w.field(QStringLiteral("edNormal9"))->setFieldText(QStringLiteral("0100"));
-    QCOMPARE(w.total(QStringLiteral("edSummNormal")), QStringLiteral("08:30"));
+    w.control<QLineEdit>(QStringLiteral("edSummNormal"))->clear();
 
     w.key(Qt::Key(key));
 
     QCOMPARE(w.display(QStringLiteral("edDecimal8")), QStringLiteral("+08.50"));
-    QCOMPARE(w.total(QStringLiteral("edSummNormal")), QStringLiteral("09:30"));
-    QCOMPARE(w.total(QStringLiteral("edSummDecimal")), QStringLiteral("09:50"));
+    QCOMPARE(w.total(QStringLiteral("edSummNormal")), QStringLiteral("08:30"));
+    QCOMPARE(w.total(QStringLiteral("edSummDecimal")), QStringLiteral("08:50"));
     // Only the focused row is converted.
     QCOMPARE(w.display(QStringLiteral("edDecimal9")), emptyDecimal);
 }
@@ -492,9 +498,9 @@ void TestHandlers::clearButton()
     w.clickInto(QStringLiteral("edDecimal2"));
     w.type(QStringLiteral("1250"));
     w.clickInto(QStringLiteral("edNormal3"));
-    w.type(QStringLiteral("-"));
+    w.type(QStringLiteral("0100-"));
     w.form()->setFormStyle(TFormStundenwandler::fsStayOnTop);
-    QCOMPARE(w.total(QStringLiteral("edSummNormal")), QStringLiteral("04:00"));
+    QCOMPARE(w.total(QStringLiteral("edSummNormal")), QStringLiteral("03:00"));
 
     w.click(w.control(QStringLiteral("btnLoeschen")));
 
@@ -576,25 +582,36 @@ void TestHandlers::stayOnTopTwice()
 void TestHandlers::totals_data()
 {
     // clang-format off
-    QTest::addColumn<QStringList>("entries"); // sign and field text of edNormal1, edNormal2, …
+    // Each entry: a field's name and the keys typed into it after a click.
+    QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QString>("summNormal");
     QTest::addColumn<QString>("summDecimal");
 
-    QTest::newRow("all empty") << QStringList {} << "00:00" << "00:00";
-    QTest::newRow("+0830 +0145") << QStringList {"+0830", "+0145"} << "10:15" << "10:25";
-    QTest::newRow("+0830 -0945") << QStringList {"+0830", "-0945"} << "-01:15" << "-01:25";
-    QTest::newRow("-0030") << QStringList {"-0030"} << "-00:30" << "-00:50";
-    QTest::newRow("-0000") << QStringList {"-0000"} << "00:00" << "00:00";
-    QTest::newRow("+0045 +0030") << QStringList {"+0045", "+0030"} << "01:15" << "01:25";
-    QTest::newRow("ten times +9959") << QStringList(10, QStringLiteral("+9959")) << "999:50" << "999:83";
-    QTest::newRow("+0875 carries") << QStringList {"+0875"} << "09:15" << "09:25";
-    QTest::newRow("+830 mended") << QStringList {"+830"} << "08:30" << "08:50";
-    QTest::newRow("+08 5") << QStringList {"+08 5"} << "08:05" << "08:08";
-    QTest::newRow("+083 counts nothing") << QStringList {"+083 "} << "00:00" << "00:00";
-    QTest::newRow("+0 30 counts nothing") << QStringList {"+0 30"} << "00:00" << "00:00";
-    QTest::newRow("+30 mended") << QStringList {"+30"} << "00:30" << "00:50";
-    QTest::newRow("minus empty") << QStringList {"-"} << "00:00" << "00:00";
-    QTest::newRow("-0830 in row 10") << QStringList {"+", "+", "+", "+", "+", "+", "+", "+", "+", "-0830"} << "-08:30" << "-08:50";
+    using E = QStringList;
+    QTest::newRow("all empty") << E {} << "00:00" << "00:00";
+    QTest::newRow("+0830 +0145") << E {"edNormal1", "0830", "edNormal2", "0145"} << "10:15" << "10:25";
+    QTest::newRow("+0830 -0945") << E {"edNormal1", "0830", "edNormal2", "0945-"} << "-01:15" << "-01:25";
+    QTest::newRow("-0030") << E {"edNormal1", "0030-"} << "-00:30" << "-00:50";
+    QTest::newRow("-0000") << E {"edNormal1", "0000-"} << "00:00" << "00:00";
+    QTest::newRow("+0045 +0030") << E {"edNormal1", "0045", "edNormal2", "0030"} << "01:15" << "01:25";
+    QTest::newRow("blank tens of hours") << E {"edNormal1", "0830<Home><Right><Del>"} << "08:30" << "08:50";
+    QTest::newRow("blank minute tens") << E {"edNormal1", "0805<Left><Left><Del>"} << "08:05" << "08:08";
+    QTest::newRow("7 dropped at the minute tens") << E {"edNormal1", "0875"} << "00:00" << "00:00";
+    QTest::newRow("-0830 in row 10") << E {"edNormal10", "0830-"} << "-08:30" << "-08:50";
+    // Industrial rows count their hundredths, not their rounded minutes.
+    QTest::newRow("industrial 0850") << E {"edDecimal3", "0850"} << "08:30" << "08:50";
+    QTest::newRow("a minute and a hundredth") << E {"edNormal1", "0001", "edDecimal2", "0001"} << "00:02" << "00:03";
+    QTest::newRow("minus a hundredth") << E {"edDecimal1", "0001-"} << "-00:01" << "-00:01";
+    QTest::newRow("sign from the clock field") << E {"edDecimal2", "0050", "edNormal2", "-"} << "-00:30" << "-00:50";
+    QTest::newRow("clock field typed last counts") << E {"edDecimal4", "0001", "edNormal4", "0002"} << "00:02" << "00:03";
+    QStringList tenRows;
+    QStringList tenIndustrial;
+    for (int row = 1; row <= 10; ++row) {
+        tenRows << QStringLiteral("edNormal%1").arg(row) << QStringLiteral("9959");
+        tenIndustrial << QStringLiteral("edDecimal%1").arg(row) << QStringLiteral("0001");
+    }
+    QTest::newRow("ten times +9959") << tenRows << "999:50" << "999:83";
+    QTest::newRow("ten times 0.01 hours") << tenIndustrial << "00:06" << "00:10";
     // clang-format on
 }
 
@@ -604,20 +621,17 @@ void TestHandlers::totals()
     QFETCH(QString, summNormal);
     QFETCH(QString, summDecimal);
 
-    for (int i = 0; i < entries.size(); ++i) {
-        TMaskEdit *field = w.field(WindowFixture::normalNames[i]);
-        const QString &entry = entries[i];
-        field->setEditMask(entry.startsWith(QLatin1Char('-')) ? QStringLiteral("!-90:00;0;_")
-                                                              : QStringLiteral("!+90:00;0;_"));
-        field->setFieldText(entry.mid(1));
+    for (qsizetype i = 0; i + 1 < entries.size(); i += 2) {
+        w.clickInto(entries[i]);
+        w.type(entries[i + 1]);
     }
-    // A key released in any field sums all ten clock fields. Shift in a
-    // clock field changes it in no way; only its industrial partner is
-    // rewritten.
-    w.clickInto(QStringLiteral("edNormal1"));
+    // A key released in any field sums all ten rows. Shift changes no field.
+    if (entries.isEmpty())
+        w.clickInto(QStringLiteral("edNormal1"));
     w.key(Qt::Key_Shift);
     QCOMPARE(w.total(QStringLiteral("edSummNormal")), summNormal);
     QCOMPARE(w.total(QStringLiteral("edSummDecimal")), summDecimal);
+    QVERIFY(m_boxes->shownAfterPendingEvents().isEmpty());
 }
 
 int main(int argc, char **argv)

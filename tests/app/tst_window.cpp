@@ -338,7 +338,7 @@ void TestWindow::escape_data()
     QTest::newRow("modified field undoes") << "edNormal1" << "0" << none << false << "+__:__";
     QTest::newRow("modified industrial field undoes") << "edDecimal1" << "087" << none << false << "+__.__";
     QTest::newRow("modified at minute tens undoes") << "edNormal1" << "08" << none << false << "+__:__";
-    QTest::newRow("right after a sign key") << "edNormal1" << "0-" << none << true << "";
+    QTest::newRow("right after a sign key undoes") << "edNormal1" << "0-" << none << false << "+__:__";
     QTest::newRow("Shift+Escape on a button") << "btnLoeschen" << "" << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << "";
     QTest::newRow("Shift+Escape in a field") << "edNormal1" << "" << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << "+__:__";
     QTest::newRow("Shift+Escape in a modified field undoes") << "edNormal1" << "0" << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << "+__:__";

@@ -554,50 +554,64 @@ void TestTimecalc::readNormal()
     QCOMPARE(reading.minutes, minutes);
 }
 
-// Rows of signed clock fields ("+0830", "-"), the rest of the ten empty.
+// Rows of signed clock fields ("+0830", "-") and of industrial fields that the
+// user typed; the rest of the ten rows count nothing.
 void TestTimecalc::totals_data()
 {
     // clang-format off
-    QTest::addColumn<QList<QByteArray>>("fields");
+    QTest::addColumn<QList<QByteArray>>("clockFields");
+    QTest::addColumn<QList<QByteArray>>("industrialFields");
     QTest::addColumn<QByteArray>("clockTotal");
     QTest::addColumn<QByteArray>("industrialTotal");
 
     using Fields = QList<QByteArray>;
-    QTest::newRow("all empty") << Fields {} << QByteArray("00:00") << QByteArray("00:00");
-    QTest::newRow("0830 + 0145") << Fields {"+0830", "+0145"} << QByteArray("10:15") << QByteArray("10:25");
-    QTest::newRow("0830 - 0945") << Fields {"+0830", "-0945"} << QByteArray("-01:15") << QByteArray("-01:25");
-    QTest::newRow("negative under an hour") << Fields {"-0030"} << QByteArray("-00:30") << QByteArray("-00:50");
-    QTest::newRow("minus zero") << Fields {"-0000"} << QByteArray("00:00") << QByteArray("00:00");
-    QTest::newRow("minutes carried") << Fields {"+0045", "+0030"} << QByteArray("01:15") << QByteArray("01:25");
-    QTest::newRow("ten times 9959") << Fields(10, "+9959") << QByteArray("999:50") << QByteArray("999:83");
-    QTest::newRow("ten times minus 9999") << Fields(10, "-9999") << QByteArray("-1006:30") << QByteArray("-1006:50");
-    QTest::newRow("0875 carried") << Fields {"+0875"} << QByteArray("09:15") << QByteArray("09:25");
-    QTest::newRow("blank tens of hours") << Fields {"+830"} << QByteArray("08:30") << QByteArray("08:50");
-    QTest::newRow("blank tens of minutes") << Fields {"+08 5"} << QByteArray("08:05") << QByteArray("08:08");
-    QTest::newRow("blank last cell") << Fields {"+083 "} << QByteArray("00:00") << QByteArray("00:00");
-    QTest::newRow("blank units of hours") << Fields {"+0 30"} << QByteArray("00:00") << QByteArray("00:00");
-    QTest::newRow("blank hours") << Fields {"+30"} << QByteArray("00:30") << QByteArray("00:50");
-    QTest::newRow("minus empty") << Fields {"-"} << QByteArray("00:00") << QByteArray("00:00");
-    QTest::newRow("unreadable field among others") << Fields {"+0100", "+083 ", "-0015"} << QByteArray("00:45") << QByteArray("00:75");
+    QTest::newRow("all empty") << Fields {} << Fields {} << QByteArray("00:00") << QByteArray("00:00");
+    QTest::newRow("0830 + 0145") << Fields {"+0830", "+0145"} << Fields {} << QByteArray("10:15") << QByteArray("10:25");
+    QTest::newRow("0830 - 0945") << Fields {"+0830", "-0945"} << Fields {} << QByteArray("-01:15") << QByteArray("-01:25");
+    QTest::newRow("negative under an hour") << Fields {"-0030"} << Fields {} << QByteArray("-00:30") << QByteArray("-00:50");
+    QTest::newRow("minus zero") << Fields {"-0000"} << Fields {} << QByteArray("00:00") << QByteArray("00:00");
+    QTest::newRow("minutes carried") << Fields {"+0045", "+0030"} << Fields {} << QByteArray("01:15") << QByteArray("01:25");
+    QTest::newRow("ten times 9959") << Fields(10, "+9959") << Fields {} << QByteArray("999:50") << QByteArray("999:83");
+    QTest::newRow("ten times minus 9999") << Fields(10, "-9999") << Fields {} << QByteArray("-1006:30") << QByteArray("-1006:50");
+    QTest::newRow("0875 carried") << Fields {"+0875"} << Fields {} << QByteArray("09:15") << QByteArray("09:25");
+    QTest::newRow("blank tens of hours") << Fields {"+830"} << Fields {} << QByteArray("08:30") << QByteArray("08:50");
+    QTest::newRow("blank tens of minutes") << Fields {"+08 5"} << Fields {} << QByteArray("08:05") << QByteArray("08:08");
+    QTest::newRow("blank last cell") << Fields {"+083 "} << Fields {} << QByteArray("00:00") << QByteArray("00:00");
+    QTest::newRow("blank units of hours") << Fields {"+0 30"} << Fields {} << QByteArray("00:00") << QByteArray("00:00");
+    QTest::newRow("blank hours") << Fields {"+30"} << Fields {} << QByteArray("00:30") << QByteArray("00:50");
+    QTest::newRow("minus empty") << Fields {"-"} << Fields {} << QByteArray("00:00") << QByteArray("00:00");
+    QTest::newRow("unreadable field among others") << Fields {"+0100", "+083 ", "-0015"} << Fields {} << QByteArray("00:45") << QByteArray("00:75");
+    // Industrial rows are summed in hundredths, not in their rounded minutes.
+    QTest::newRow("ten times 0001") << Fields {} << Fields(10, "+0001") << QByteArray("00:06") << QByteArray("00:10");
+    QTest::newRow("industrial 0850") << Fields {} << Fields {"+0850"} << QByteArray("08:30") << QByteArray("08:50");
+    QTest::newRow("a minute and a hundredth") << Fields {"+0001"} << Fields {"+0001"} << QByteArray("00:02") << QByteArray("00:03");
+    QTest::newRow("minus a hundredth") << Fields {} << Fields {"-0001"} << QByteArray("-00:01") << QByteArray("-00:01");
+    QTest::newRow("rounds to zero, no sign") << Fields {"+0001"} << Fields {"-0001", "-0001"} << QByteArray("00:00") << QByteArray("00:00");
+    QTest::newRow("ten times 9999") << Fields {} << Fields(10, "+9999") << QByteArray("999:54") << QByteArray("999:90");
+    QTest::newRow("industrial blank tenths") << Fields {} << Fields {"+08 5"} << QByteArray("08:03") << QByteArray("08:05");
+    QTest::newRow("industrial blank last cell") << Fields {} << Fields {"-085 "} << QByteArray("00:00") << QByteArray("00:00");
     // clang-format on
 }
 
 void TestTimecalc::totals()
 {
-    QFETCH(QList<QByteArray>, fields);
+    QFETCH(QList<QByteArray>, clockFields);
+    QFETCH(QList<QByteArray>, industrialFields);
     QFETCH(QByteArray, clockTotal);
     QFETCH(QByteArray, industrialTotal);
-    QVERIFY(fields.size() <= 10);
+    QVERIFY(clockFields.size() + industrialFields.size() <= 10);
 
-    std::vector<Reading> readings;
-    for (int row = 0; row < 10; ++row) {
-        const QByteArray field = row < fields.size() ? fields[row] : QByteArray("+");
+    Units total = 0;
+    for (const QByteArray &field : clockFields) {
         const std::string text = field.mid(1).toStdString();
-        readings.push_back(timecalc::readNormal(text, displayOf(field.at(0), text)));
+        total += unitsOf(timecalc::readNormal(text, displayOf(field.at(0), text)));
     }
-    const std::string total = clockTotalText(readings);
-    QCOMPARE(bytes(total), clockTotal);
-    QCOMPARE(bytes(timecalc::normalToDecimal(total)), industrialTotal);
+    for (const QByteArray &field : industrialFields) {
+        const std::string text = field.mid(1).toStdString();
+        total += unitsOf(timecalc::readDecimal(text, displayOf(field.at(0), text)));
+    }
+    QCOMPARE(bytes(clockTotalText(total)), clockTotal);
+    QCOMPARE(bytes(industrialTotalText(total)), industrialTotal);
 }
 
 QTEST_GUILESS_MAIN(TestTimecalc)

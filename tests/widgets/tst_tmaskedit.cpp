@@ -70,6 +70,8 @@ private slots:
     void restoreTextSurvivesFailedCheck();
     void escapeUndoesOnlyModifiedField();
     void escapeDiscardedByHandler();
+    void heldEscapeUndoesOnce_data();
+    void heldEscapeUndoesOnce();
 
     void keyPressHandlerSeesControlCharacters();
     void discardedCharacterGivesNoBeep();
@@ -346,15 +348,22 @@ void TestTMaskEdit::keySequences_data()
     // Clipboard
     QTest::newRow("cut with Ctrl+X") << plusClock << "0830" << AfterTab << none << "<Ctrl+X>" << "+__:__" << "" << 1 << 1 << true << 0;
     QTest::newRow("cut with Shift+Delete") << plusClock << "0830" << 2 << none << "<Shift+Del>" << "+0_:30" << "0 30" << 2 << 1 << true << 0;
-    QTest::newRow("paste 1234 after Tab") << plusClock << "" << AfterTab << "1234" << "<Ctrl+V>" << "+12:34" << "1234" << 6 << 0 << false << 0;
-    QTest::newRow("paste with sign and separator") << plusClock << "" << AfterTab << "+12:34" << "<Shift+Ins>" << "+12:34" << "1234" << 6 << 0 << false << 0;
-    QTest::newRow("paste other sign") << plusClock << "" << AfterTab << "-12:34" << "<Ctrl+V>" << "+_1:2_" << "12 " << 6 << 0 << false << 0;
-    QTest::newRow("paste letter blanks cell") << plusClock << "0830" << 4 << "a5" << "<Ctrl+V>" << "+08:_5" << "08 5" << 6 << 0 << false << 0;
-    QTest::newRow("paste stops at end of text") << plusClock << "0830" << 2 << "9" << "<Ctrl+V>" << "+09:30" << "0930" << 3 << 1 << false << 0;
-    QTest::newRow("paste empty text blanks selection") << plusClock << "0830" << AfterTab << "" << "<Ctrl+V>" << "+__:__" << "" << 0 << 1 << false << 0;
+    // A paste is the user's change: modified, and undone by Escape.
+    QTest::newRow("paste 1234 after Tab") << plusClock << "" << AfterTab << "1234" << "<Ctrl+V>" << "+12:34" << "1234" << 6 << 0 << true << 0;
+    QTest::newRow("paste letter blanks cell") << plusClock << "0830" << 4 << "a5" << "<Ctrl+V>" << "+08:_5" << "08 5" << 6 << 0 << true << 0;
+    QTest::newRow("paste stops at end of text") << plusClock << "0830" << 2 << "9" << "<Ctrl+V>" << "+09:30" << "0930" << 3 << 1 << true << 0;
+    QTest::newRow("paste empty text blanks selection") << plusClock << "0830" << AfterTab << "" << "<Ctrl+V>" << "+__:__" << "" << 0 << 1 << true << 0;
     QTest::newRow("paste at end") << plusClock << "0830" << 6 << "12" << "<Ctrl+V>" << "+08:30" << "0830" << 6 << 0 << false << 0;
-    QTest::newRow("paste is new restore text") << plusClock << "0830" << 1 << "12" << "7<Left><Ctrl+V><Right>5<Esc>" << "+12:30" << "1230" << 1 << 1 << false << 0;
-    QTest::newRow("paste emoji") << plusClock << "" << 1 << QString::fromUtf8("😀1") << "<Ctrl+V>" << "+_1:__" << "1  " << 3 << 1 << false << 0;
+    QTest::newRow("paste is undone by Escape") << plusClock << "0830" << 1 << "12" << "7<Left><Ctrl+V><Right>5<Esc>" << "+08:30" << "0830" << 1 << 1 << false << 0;
+    QTest::newRow("paste emoji") << plusClock << "" << 1 << QString::fromUtf8("😀1") << "<Ctrl+V>" << "+_1:__" << "1  " << 3 << 1 << true << 0;
+    QTest::newRow("paste digits over the minute tens") << plusClock << "" << AfterTab << "0875" << "<Ctrl+V>" << "+08:_5" << "08 5" << 6 << 0 << true << 0;
+    // A whole time goes into its cells wherever the caret stands.
+    QTest::newRow("paste whole time") << plusClock << "" << 4 << "8:30" << "<Ctrl+V>" << "+08:30" << "0830" << 6 << 0 << true << 0;
+    QTest::newRow("paste whole time with sign") << plusClock << "" << AfterTab << "+12:34" << "<Shift+Ins>" << "+12:34" << "1234" << 6 << 0 << true << 0;
+    QTest::newRow("paste whole time, minute tens 7") << plusClock << "0830" << 1 << "9:75" << "<Ctrl+V>" << "+09:_5" << "09 5" << 6 << 0 << true << 0;
+    QTest::newRow("paste whole industrial time") << plusIndustrial << "" << 1 << "8,75" << "<Ctrl+V>" << "+08.75" << "0875" << 6 << 0 << true << 0;
+    // Without a key-press handler the field takes no sign keys.
+    QTest::newRow("paste other sign refused") << plusClock << "0830" << 2 << "-12:34" << "<Ctrl+V>" << "+08:30" << "0830" << 2 << 1 << false << 1;
     // Enter and Escape
     QTest::newRow("Escape brings back") << plusClock << "0830" << AfterTab << none << "12<Esc>" << "+08:30" << "0830" << 1 << 1 << false << 0;
     QTest::newRow("Enter on complete entry") << plusClock << "" << 1 << none << "0830<Return>" << "+08:30" << "0830" << 6 << 0 << true << 0;
@@ -436,10 +445,10 @@ void TestTMaskEdit::copyPutsSelectedCellsOnClipboard()
 
 void TestTMaskEdit::pasteOfHugeTextStopsAtLastCell()
 {
-    QGuiApplication::clipboard()->setText(QString(1 << 20, u'7'));
+    QGuiApplication::clipboard()->setText(QString(1 << 20, u'5'));
     host->tabIntoClock();
     host->keys("<Ctrl+V>");
-    QCOMPARE(host->clock->displayText(), "+77:77");
+    QCOMPARE(host->clock->displayText(), "+55:55");
     QCOMPARE(host->clock->caretPos(), 6);
 }
 
@@ -757,6 +766,92 @@ void TestTMaskEdit::escapeDiscardedByHandler()
     QVERIFY(field->isModified());
 }
 
+namespace {
+
+constexpr quint32 EscapeScanCode = 9; // as X reports it
+
+// An Escape as the window system delivers it to the focused field: the
+// ShortcutOverride first, the key press only when the field claims it (else
+// the window's shortcut would take it). Returns whether it claimed the press.
+// Delivered straight to the field: QApplication would route a key event
+// made here as one a program sent, with a ShortcutOverride of its own.
+bool pressEscape(QObject *field, quint64 time, quint32 scanCode, bool autoRepeat)
+{
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Escape, Qt::NoModifier, scanCode, 0, 0,
+        QString(QChar(27)), autoRepeat);
+    override.setTimestamp(time);
+    override.ignore();
+    field->event(&override);
+    if (!override.isAccepted())
+        return false;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, scanCode, 0, 0,
+        QString(QChar(27)), autoRepeat);
+    press.setTimestamp(time);
+    field->event(&press);
+    return true;
+}
+
+void releaseEscape(QObject *field, quint64 time, quint32 scanCode, bool autoRepeat)
+{
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, scanCode, 0, 0,
+        QString(QChar(27)), autoRepeat);
+    release.setTimestamp(time);
+    field->event(&release);
+}
+
+} // namespace
+
+// X repeats a held key as release/press pairs with one timestamp, which Qt
+// marks as repeats only sometimes. The field takes every repeat of Escape,
+// so that the window's close button never sees one, and undoes only on the
+// first press; a new press (another timestamp) is the window's again.
+void TestTMaskEdit::heldEscapeUndoesOnce_data()
+{
+    QTest::addColumn<bool>("firstPressToField");
+    QTest::addColumn<quint32>("scanCode");
+    QTest::addColumn<bool>("marked");
+    QTest::addColumn<bool>("sameTime");
+    QTest::addColumn<bool>("claimed");
+    QTest::addColumn<QString>("display");
+
+    QTest::newRow("unmarked pair") << true << EscapeScanCode << false << true << true << "+__:__";
+    QTest::newRow("marked pair") << true << EscapeScanCode << true << true << true << "+__:__";
+    QTest::newRow("new press") << true << EscapeScanCode << false << false << false << "+__:__";
+    // Events without native key data come from programs, not from a held
+    // key: their timestamps say nothing.
+    QTest::newRow("no native data") << true << 0u << false << true << false << "+__:__";
+    QTest::newRow("marked, no native data") << true << 0u << true << true << true << "+__:__";
+    // The error box took the first press: its repeats neither undo nor close.
+    QTest::newRow("box took the press") << false << EscapeScanCode << false << true << true
+                                         << "+5_:__";
+}
+
+void TestTMaskEdit::heldEscapeUndoesOnce()
+{
+    QFETCH(bool, firstPressToField);
+    QFETCH(quint32, scanCode);
+    QFETCH(bool, marked);
+    QFETCH(bool, sameTime);
+    QFETCH(bool, claimed);
+    QFETCH(QString, display);
+
+    TMaskEdit *field = host->clock;
+    host->tabIntoClock();
+    host->keys("5");
+    QSignalSpy keyUps(field, &TMaskEdit::keyUp);
+    if (firstPressToField) {
+        QVERIFY(pressEscape(field, 1000, scanCode, false));
+        QCOMPARE(field->displayText(), "+__:__");
+    }
+    releaseEscape(field, 1100, scanCode, marked);
+    QCOMPARE(pressEscape(field, sameTime ? 1100 : 1150, scanCode, marked), claimed);
+    releaseEscape(field, 1200, scanCode, false);
+    QCOMPARE(field->displayText(), display);
+    // The releases of an Escape the field took reach no handler.
+    if (claimed && firstPressToField)
+        QCOMPARE(keyUps.count(), 0);
+}
+
 // --- Events for handlers ------------------------------------------------------
 
 void TestTMaskEdit::keyPressHandlerSeesControlCharacters()
@@ -802,14 +897,14 @@ void TestTMaskEdit::discardedCharacterGivesNoBeep()
     });
     host->tabIntoClock();
     host->keys("0");
-    host->keys("-x7<Return>");
-    // The new mask writes the blanks behind the digit as spaces.
-    QCOMPARE(field->displayText(), "-0 :  ");
+    host->keys("-x7");
+    // The sign the handler assigned keeps the blanks, and is the user's
+    // change.
+    QCOMPARE(field->displayText(), "-0_:__");
+    QVERIFY(field->isModified());
     QCOMPARE(host->beeps->count(), 1); // the letter only
-    // The mask assignment ended the modified state: no check on Enter.
-    QCOMPARE(host->errors->count(), 0);
     host->keys("1");
-    QCOMPARE(field->displayText(), "-02:  ");
+    QCOMPARE(field->displayText(), "-02:__");
 }
 
 void TestTMaskEdit::throwingHandlerIsReported()
@@ -855,15 +950,15 @@ void TestTMaskEdit::keyUpRules()
     // A key held down is released once.
     keyUps.clear();
     for (int i = 0; i < 3; ++i) {
-        qt_handleKeyEvent(host->handle(), QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, "7", i > 0);
+        qt_handleKeyEvent(host->handle(), QEvent::KeyPress, Qt::Key_4, Qt::NoModifier, "4", i > 0);
         if (i < 2)
             qt_handleKeyEvent(
-                host->handle(), QEvent::KeyRelease, Qt::Key_7, Qt::NoModifier, "7", true);
+                host->handle(), QEvent::KeyRelease, Qt::Key_4, Qt::NoModifier, "4", true);
     }
-    qt_handleKeyEvent(host->handle(), QEvent::KeyRelease, Qt::Key_7, Qt::NoModifier, "7", false);
+    qt_handleKeyEvent(host->handle(), QEvent::KeyRelease, Qt::Key_4, Qt::NoModifier, "4", false);
     QCoreApplication::processEvents();
     QCOMPARE(keyUps.count(), 1);
-    QCOMPARE(field->displayText(), "+57:77");
+    QCOMPARE(field->displayText(), "+54:44");
 
     // Assignments raise no event.
     keyUps.clear();
@@ -1073,17 +1168,21 @@ void TestTMaskEdit::contextMenu()
     QCOMPARE(edited.size(), 1);
     trigger(openMenu(), QString::fromUtf8("&Einfügen"));
     QCOMPARE(field->displayText(), "+09:45");
-    QVERIFY(!field->isModified());
+    QVERIFY(field->isModified());
     QCOMPARE(edited.size(), 2);
     field->setSelection(4, 2);
     trigger(openMenu(), "E&ntfernen");
     QCOMPARE(field->displayText(), "+09:__");
     QVERIFY(field->isModified());
     QCOMPARE(edited.size(), 3);
+    // The undo goes back to the display on entering, paste and all, and is
+    // reported as such.
+    QSignalSpy undone(field, &TMaskEdit::undone);
     trigger(openMenu(), QString::fromUtf8("&Rückgängig\tEsc"));
-    QCOMPARE(field->displayText(), "+09:45");
+    QCOMPARE(field->displayText(), "+08:30");
     QVERIFY(!field->isModified());
-    QCOMPARE(edited.size(), 4);
+    QCOMPARE(edited.size(), 3);
+    QCOMPARE(undone.size(), 1);
     QVERIFY(field->hasFocus());
     QCOMPARE(host->beeps->count(), 0);
 }
