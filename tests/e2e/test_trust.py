@@ -72,8 +72,9 @@ class Trust(ProgramTestCase):
         except AssertionError as timeout:
             focus = [name for name in ALL_FIELDS + BUTTONS
                      if program.has_focus(name)]
-            raise AssertionError(f"{timeout}; the focus is on "
-                                 f"{focus or 'none of the controls'}") from None
+            raise AssertionError(
+                f"{timeout}; the focus is on "
+                f"{focus or 'none of the controls'}") from None
         self.assertEqual(box.name, application_title(self.executable))
         self.assertIsNotNone(
             program.find_in(box, lambda node: node.name == ERROR_TEXT),
@@ -116,7 +117,8 @@ class Trust(ProgramTestCase):
         cases = [("0915", "Uhrzeit 7", ["ctrl+v"], "+09:15"),
                  (None, "Uhrzeit 2", ["minus"], "-__:__")]
         for clipboard, field, keys, shown in cases:
-            with self.subTest(keys=keys), self.fresh_program(clipboard) as program:
+            with self.subTest(keys=keys), \
+                    self.fresh_program(clipboard) as program:
                 self.enter(program, field)
                 program.desktop.key(*keys)
                 self.wait_for_texts(program, {field: shown},
@@ -145,7 +147,8 @@ class Trust(ProgramTestCase):
         cases = [("83", ["ctrl+v"], "+83:__"),
                  (None, ["0", "8", "minus"], "-08:__")]
         for clipboard, keys, shown in cases:
-            with self.subTest(keys=keys), self.fresh_program(clipboard) as program:
+            with self.subTest(keys=keys), \
+                    self.fresh_program(clipboard) as program:
                 self.enter(program, "Uhrzeit 1")
                 program.desktop.key(*keys)
                 self.wait_for_texts(program, {"Uhrzeit 1": shown},
@@ -213,7 +216,8 @@ class Trust(ProgramTestCase):
         # The first box of a run is the slowest to come up, and the Alt+B
         # behind the Return most often overtakes it: a fresh program each try.
         for attempt in range(1, PENDING_TRIES + 1):
-            after = f"Return and Alt+B at once, try {attempt} of {PENDING_TRIES}"
+            after = (f"Return and Alt+B at once, try {attempt} of "
+                     f"{PENDING_TRIES}")
             with self.fresh_program() as program:
                 self.enter(program, "Uhrzeit 1")
                 program.desktop.key("0", "8")
