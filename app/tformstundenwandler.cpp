@@ -10,6 +10,7 @@
 #include "timefield/timemask.h"
 #include "widgets/tmaskedit.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -299,6 +300,7 @@ void TFormStundenwandler::fieldEdited(TMaskEdit *field)
     Row &row = rowOf(field);
     row.counted = field == row.normal ? Counted::Normal : Counted::Decimal;
     convertRow(row, field);
+    announceResult(row, field);
 }
 
 void TFormStundenwandler::fieldUndone(TMaskEdit *field)
@@ -313,6 +315,32 @@ void TFormStundenwandler::fieldUndone(TMaskEdit *field)
     other->setFieldText(otherIsNormal ? row.onEntry.normalText : row.onEntry.decimalText);
     other->setEditMask(otherIsNormal ? row.onEntry.normalMask : row.onEntry.decimalMask);
     convertRow(row, field);
+    announceResult(row, field);
+}
+
+void TFormStundenwandler::announceResult(const Row &row, TMaskEdit *field) const
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Screen readers leave changes outside the focused field unsaid, and an
+    // incomplete field has no result yet.
+    if (!field->isComplete())
+        return;
+    const bool toClock = field == row.decimal;
+    const TMaskEdit *other = toClock ? row.normal : row.decimal;
+    const TimeNotation notation = toClock ? TimeNotation::Clock : TimeNotation::Industrial;
+    const QLineEdit *total = toClock ? edSummNormal : edSummDecimal;
+    const QString message = other->accessibleName() + QStringLiteral(": ") +
+        spokenTime(other->displayText(), notation) + QStringLiteral(". Summe: ") +
+        spokenTime(total->text(), notation);
+    QAccessibleAnnouncementEvent event(field, message);
+    event.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
+    QAccessible::updateAccessibility(&event);
+#else
+    // Qt before 6.8 has no announcements; the totals' descriptions still
+    // change, for screen readers that read them.
+    Q_UNUSED(row);
+    Q_UNUSED(field);
+#endif
 }
 
 void TFormStundenwandler::edNormalKeyUp(const Row &row)

@@ -83,6 +83,9 @@ private:
     void fieldEntered(TMaskEdit *field);
     void fieldEdited(TMaskEdit *field);
     void fieldUndone(TMaskEdit *field);
+    // Tells a screen reader what an edit that completed `field` gave: the
+    // other field of its row and the total in that field's notation.
+    void announceResult(const Row &row, TMaskEdit *field) const;
 
     // Handlers.
     void edNormalKeyUp(const Row &row); // edNormal1KeyUp … edNormal10KeyUp

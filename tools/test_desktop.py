@@ -1,15 +1,18 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A private test desktop: Xvfb on a free display with the openbox window
-manager, and on request a D-Bus session bus of its own.
+manager, and on request a D-Bus session bus of its own, with the
+accessibility bus running on it.
 
 The one way the tests and the benchmarks bring up a desktop. Imported by the
 end-to-end tests (tests/e2e/harness.py); run as a command by the others:
 
-  test_desktop.py [--size WxH] [--session-bus] -- COMMAND [ARG...]
-      runs COMMAND with DISPLAY and XAUTHORITY (and DBUS_SESSION_BUS_ADDRESS)
-      of the desktop and exits with its status.
-  test_desktop.py [--size WxH] [--session-bus] --announce
+  test_desktop.py [--size WxH] [--session-bus | --accessibility-bus]
+                  -- COMMAND [ARG...]
+      runs COMMAND with DISPLAY and XAUTHORITY (and DBUS_SESSION_BUS_ADDRESS,
+      and XDG_RUNTIME_DIR with the accessibility bus) of the desktop and exits
+      with its status.
+  test_desktop.py [--size WxH] [--session-bus | --accessibility-bus] --announce
       prints those variables as NAME=VALUE lines and then an empty line once
       the desktop takes clients, and keeps it until standard input closes.
 
@@ -270,13 +273,17 @@ class Desktop(StartStop):
 
     `env` is the environment of everything started on the desktop (the
     caller's by default); start() sets DISPLAY and XAUTHORITY in it, and
-    DBUS_SESSION_BUS_ADDRESS with `session_bus`. Logs and the X cookies
-    live in a private directory, `dir`.
+    DBUS_SESSION_BUS_ADDRESS with `session_bus`. With `accessibility_bus`
+    the session bus starts the accessibility bus before anything else runs,
+    as a desktop session does at login, and XDG_RUNTIME_DIR is private. Logs
+    and the X cookies live in a private directory, `dir`.
     """
 
-    def __init__(self, width=800, height=600, env=None, session_bus=False):
+    def __init__(self, width=800, height=600, env=None, session_bus=False,
+                 accessibility_bus=False):
         self.size = (width, height)
-        self.session_bus = session_bus
+        self.session_bus = session_bus or accessibility_bus
+        self.accessibility_bus = accessibility_bus
         self.dir = None
         self.env = dict(os.environ if env is None else env)
         self._processes = []
@@ -286,9 +293,17 @@ class Desktop(StartStop):
         self.dir = tempfile.mkdtemp(prefix="stundenwandler-desktop-")
         self.env.pop("WAYLAND_DISPLAY", None)
         self.prepare()
+        if self.accessibility_bus:
+            # The bus launcher puts its socket there; it inherits the
+            # environment of the session bus.
+            runtime = os.path.join(self.dir, "runtime")
+            os.makedirs(runtime, 0o700, exist_ok=True)
+            self.env["XDG_RUNTIME_DIR"] = runtime
         self._start_x()
         if self.session_bus:
             self._start_dbus()
+        if self.accessibility_bus:
+            self._start_accessibility_bus()
         self._start_window_manager()
 
     def prepare(self):
@@ -459,6 +474,14 @@ class Desktop(StartStop):
             "org.freedesktop.DBus.GetId"), "dbus-daemon to answer",
             START_TIMEOUT)
 
+    def _start_accessibility_bus(self):
+        # Qt talks to the accessibility bus only once it runs; asking for
+        # its address starts it.
+        wait_until(lambda: self.run(
+            "dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+            "/org/a11y/bus", "org.a11y.Bus.GetAddress"),
+            "the accessibility bus to start", START_TIMEOUT)
+
     def _start_window_manager(self):
         argv = ["openbox", "--sm-disable"]
         if os.path.exists("/etc/xdg/openbox/rc.xml"):
@@ -478,7 +501,8 @@ class Desktop(StartStop):
 
 # --- as a command ------------------------------------------------------------
 
-_EXPORTED = ("DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS")
+_EXPORTED = ("DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS",
+             "XDG_RUNTIME_DIR")
 
 
 def _size(text):
@@ -496,6 +520,9 @@ def main(argv):
                         help="screen size WIDTHxHEIGHT (default 1024x768)")
     parser.add_argument("--session-bus", action="store_true",
                         help="start a private D-Bus session bus too")
+    parser.add_argument("--accessibility-bus", action="store_true",
+                        help="start a private D-Bus session bus and the "
+                             "accessibility bus on it")
     parser.add_argument("--announce", action="store_true",
                         help="print the variables and keep the desktop "
                              "until standard input closes")
@@ -509,9 +536,12 @@ def main(argv):
     # the normal path so that the desktop is torn down.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
     try:
-        with Desktop(*args.size, session_bus=args.session_bus) as desktop:
+        with Desktop(*args.size, session_bus=args.session_bus,
+                     accessibility_bus=args.accessibility_bus) as desktop:
             if args.announce:
-                for name in _EXPORTED[:3 if args.session_bus else 2]:
+                exported = 4 if args.accessibility_bus else \
+                    3 if args.session_bus else 2
+                for name in _EXPORTED[:exported]:
                     print(f"{name}={desktop.env[name]}")
                 print(flush=True)
                 sys.stdin.buffer.read()

@@ -6,6 +6,7 @@
 #include "timefield/timemask.h"
 #include "timefield/timeseparator.h"
 #include "widgets/focusleavecheck.h"
+#include "widgets/tmaskeditaccessible.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,6 +42,7 @@ const QString TMaskEdit::entryErrorMessage = QStringLiteral(
 
 TMaskEdit::TMaskEdit(QWidget *parent) : QLineEdit(parent)
 {
+    TMaskEditAccessible::install();
     setMaxLength(CellCount);
     setDragEnabled(false);
     // Nothing is dragged out or dropped in: Qt then delivers no drag events.
@@ -126,6 +128,11 @@ bool TMaskEdit::isModified() const
     return m_cells.isModified();
 }
 
+bool TMaskEdit::isComplete() const
+{
+    return m_cells.firstIncompleteCell() == TimeCells::NoCell;
+}
+
 void TMaskEdit::setOnKeyPress(KeyPressHandler handler)
 {
     m_onKeyPress = std::move(handler);
@@ -203,6 +210,7 @@ void TMaskEdit::showCells()
         QLineEdit::setCursorPosition(cursor);
     else
         QLineEdit::setSelection(anchor, cursor - anchor);
+    TMaskEditAccessible::reportCaret(this);
 }
 
 void TMaskEdit::adoptLineEditSelection()

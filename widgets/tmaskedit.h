@@ -57,6 +57,8 @@ public:
     void setSelection(int start, int length);
 
     bool isModified() const;
+    // Every required digit cell holds a digit.
+    bool isComplete() const;
 
     // Called for every character typed while the field has the focus, before
     // the field applies it; setting `key` to the null character discards it.

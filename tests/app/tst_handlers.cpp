@@ -6,6 +6,7 @@
 #include "tests/support/messageboxcloser.h"
 #include "tests/support/typedkeys.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -44,6 +45,10 @@ private slots:
     void stayOnTopTwice();
     void totals_data();
     void totals();
+    void userValueKept_data();
+    void userValueKept();
+    void announcements_data();
+    void announcements();
 
 private:
     struct Snapshot
@@ -632,6 +637,167 @@ void TestHandlers::totals()
     QCOMPARE(w.total(QStringLiteral("edSummNormal")), summNormal);
     QCOMPARE(w.total(QStringLiteral("edSummDecimal")), summDecimal);
     QVERIFY(m_boxes->shownAfterPendingEvents().isEmpty());
+}
+
+// What the user gave a row stays as given: moving the focus, a paste, a sign
+// key and Escape's undo neither lose, rewrite nor miscount it.
+void TestHandlers::userValueKept_data()
+{
+    // clang-format off
+    // Steps in pairs: "click" a field, "type" keys, "copy" a clipboard text.
+    QTest::addColumn<QStringList>("steps");
+    // Pairs of a field's name and the display it must show.
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("summNormal");
+    QTest::addColumn<QString>("summDecimal");
+    QTest::addColumn<int>("boxes");
+    QTest::addColumn<int>("beeps");
+
+    using L = QStringList;
+    QTest::newRow("click into the clock field")
+        << L {"click", "edDecimal1", "type", "0001", "click", "edNormal1"}
+        << L {"edDecimal1", "+00.01", "edNormal1", "+00:01"} << "00:01" << "00:01" << 0 << 0;
+    QTest::newRow("Tab round into the clock field")
+        << L {"click", "edDecimal1", "type", "0001" + QStringLiteral("<Shift+Tab>").repeated(10)}
+        << L {"edDecimal1", "+00.01", "edNormal1", "+00:01", "edNormal5", "+__:__", "edDecimal5", "+00.00"} << "00:01" << "00:01" << 0 << 0;
+    QTest::newRow("undo in the clock field gives back hundredths")
+        << L {"click", "edDecimal1", "type", "0001", "click", "edNormal1", "type", "5<Esc>"}
+        << L {"edDecimal1", "+00.01", "edNormal1", "+00:01"} << "00:01" << "00:01" << 0 << 0;
+    QTest::newRow("undo of a sign in the clock field")
+        << L {"click", "edDecimal1", "type", "0050", "click", "edNormal1", "type", "-<Esc>"}
+        << L {"edDecimal1", "+00.50", "edNormal1", "+00:30"} << "00:30" << "00:50" << 0 << 0;
+    QTest::newRow("undo in a row never typed counts nothing")
+        << L {"click", "edNormal5", "type", "0830<Esc>"}
+        << L {"edNormal5", "+__:__", "edDecimal5", "+00.00"} << "00:00" << "00:00" << 0 << 0;
+    QTest::newRow("paste a whole time")
+        << L {"copy", "8:30", "click", "edNormal1", "type", "<Ctrl+V>"}
+        << L {"edNormal1", "+08:30", "edDecimal1", "+08.50"} << "08:30" << "08:50" << 0 << 0;
+    QTest::newRow("paste a time with its sign")
+        << L {"copy", "-1:15", "click", "edNormal2", "type", "<Ctrl+V>"}
+        << L {"edNormal2", "-01:15", "edDecimal2", "-01.25"} << "-01:15" << "-01:25" << 0 << 0;
+    QTest::newRow("paste a sign into the first industrial field")
+        << L {"copy", "-1,25", "click", "edDecimal1", "type", "<Ctrl+V>"}
+        << L {"edDecimal1", "-01.25", "edNormal1", "-01:15"} << "-01:15" << "-01:25" << 0 << 0;
+    QTest::newRow("paste a sign where no sign key works")
+        << L {"copy", "-1.25", "click", "edDecimal2", "type", "<Ctrl+V>"}
+        << L {"edDecimal2", "+__.__", "edNormal2", "+00:00"} << "00:00" << "00:00" << 0 << 1;
+    QTest::newRow("pasted digits are checked on leaving")
+        << L {"copy", "83", "click", "edNormal1", "type", "<Ctrl+V><Tab>"}
+        << L {"edNormal1", "+83:__"} << "00:00" << "00:00" << 1 << 1;
+    QTest::newRow("paste undone by Escape")
+        << L {"copy", "0915", "click", "edNormal7", "type", "<Ctrl+V><Esc>"}
+        << L {"edNormal7", "+__:__", "edDecimal7", "+00.00"} << "00:00" << "00:00" << 0 << 0;
+    QTest::newRow("minute tens over a selection")
+        << L {"click", "edNormal1", "type", "08<Shift+Left>75"}
+        << L {"edNormal1", "+08:5_"} << "00:00" << "00:00" << 0 << 0;
+    // clang-format on
+}
+
+void TestHandlers::userValueKept()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, summNormal);
+    QFETCH(QString, summDecimal);
+    QFETCH(int, boxes);
+    QFETCH(int, beeps);
+
+    QList<QSignalSpy *> beepSpies;
+    for (const QString &name : WindowFixture::fieldNames())
+        beepSpies << new QSignalSpy(w.field(name), &TMaskEdit::beeped);
+    for (qsizetype i = 0; i + 1 < steps.size(); i += 2) {
+        if (steps[i] == QLatin1String("click"))
+            w.clickInto(steps[i + 1]);
+        else if (steps[i] == QLatin1String("type"))
+            w.type(steps[i + 1]);
+        else
+            QGuiApplication::clipboard()->setText(steps[i + 1]);
+    }
+    QCOMPARE(m_boxes->shownAfterPendingEvents().size(), boxes);
+    m_boxes->clear();
+    QVERIFY(w.form()->isVisible());
+    for (qsizetype i = 0; i + 1 < shown.size(); i += 2)
+        QCOMPARE(w.display(shown[i]), shown[i + 1]);
+    QCOMPARE(w.total(QStringLiteral("edSummNormal")), summNormal);
+    QCOMPARE(w.total(QStringLiteral("edSummDecimal")), summDecimal);
+    qsizetype beeped = 0;
+    for (QSignalSpy *spy : beepSpies)
+        beeped += spy->size();
+    qDeleteAll(beepSpies);
+    QCOMPARE(beeped, qsizetype(beeps));
+}
+
+namespace {
+
+// What screen readers were told, as QAccessible's update handler sees it.
+QStringList announced;
+
+void recordAnnouncement(QAccessibleEvent *event)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QAccessible::Announcement)
+        announced << static_cast<QAccessibleAnnouncementEvent *>(event)->message();
+#else
+    Q_UNUSED(event);
+#endif
+}
+
+} // namespace
+
+// After an edit that completes a field, screen readers hear the row's other
+// field and the total in its notation; nothing else is announced.
+void TestHandlers::announcements_data()
+{
+    // clang-format off
+    // Steps as in userValueKept; "mark", "" forgets what was announced so far.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("expected");
+
+    using L = QStringList;
+    QTest::newRow("complete clock field")
+        << L {"click", "edNormal1", "type", "0830"}
+        << L {"Industriezeit 1: plus 8,50 Stunden. Summe: 8,50 Stunden"};
+    QTest::newRow("complete industrial field")
+        << L {"click", "edDecimal2", "type", "0850"}
+        << L {"Uhrzeit 2: plus 8 Stunden 30 Minuten. Summe: 8 Stunden 30 Minuten"};
+    QTest::newRow("incomplete field") << L {"click", "edNormal1", "type", "083<Tab>"} << L {};
+    QTest::newRow("Tab through filled rows")
+        << L {"click", "edNormal1", "type", "0830", "click", "edNormal2", "type", "0100", "mark", "", "type", "<Shift+Tab><Tab><Tab><Tab>"}
+        << L {};
+    QTest::newRow("clear") << L {"click", "edNormal1", "type", "0830", "mark", "", "type", "<Alt+L>"} << L {};
+    QTest::newRow("sign key")
+        << L {"click", "edNormal1", "type", "0830", "mark", "", "type", "-"}
+        << L {"Industriezeit 1: minus 8,50 Stunden. Summe: minus 8,50 Stunden"};
+    QTest::newRow("paste")
+        << L {"copy", "1:15", "click", "edNormal3", "type", "<Ctrl+V>"}
+        << L {"Industriezeit 3: plus 1,25 Stunden. Summe: 1,25 Stunden"};
+    // clang-format on
+}
+
+void TestHandlers::announcements()
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    QSKIP("Qt before 6.8 has no accessibility announcements");
+#endif
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, expected);
+
+    announced.clear();
+    const QAccessible::UpdateHandler previous =
+        QAccessible::installUpdateHandler(&recordAnnouncement);
+    for (qsizetype i = 0; i + 1 < steps.size(); i += 2) {
+        if (steps[i] == QLatin1String("click"))
+            w.clickInto(steps[i + 1]);
+        else if (steps[i] == QLatin1String("type"))
+            w.type(steps[i + 1]);
+        else if (steps[i] == QLatin1String("copy"))
+            QGuiApplication::clipboard()->setText(steps[i + 1]);
+        else
+            announced.clear();
+    }
+    QAccessible::installUpdateHandler(previous);
+    m_boxes->clear();
+    QCOMPARE(announced, expected);
 }
 
 int main(int argc, char **argv)

@@ -46,6 +46,7 @@ private slots:
     void entryErrorDialog_data();
     void entryErrorDialog();
     void failureInsideFieldIsShown();
+    void inputWaitsForErrorBox();
     void contextMenu_data();
     void contextMenu();
     void contextMenuInTimeField();
@@ -453,6 +454,37 @@ void TestWindow::entryErrorDialog()
     // The program goes on: the entry can be completed.
     w.type(QStringLiteral("0"));
     QCOMPARE(w.display(QStringLiteral("edDecimal2")), QStringLiteral("+08.50"));
+}
+
+// Keys that arrive between a failed check and its box (an auto-typer, a
+// burst with an accelerator) are not applied: delivered as the window
+// system delivers them, without giving the box's timer a turn in between.
+void TestWindow::inputWaitsForErrorBox()
+{
+    w.clickInto(QStringLiteral("edNormal1"));
+    w.type(QStringLiteral("08"));
+    const auto deliver = [this](int key, const QString &text, Qt::KeyboardModifiers modifiers) {
+        qt_handleKeyEvent(w.window(), QEvent::KeyPress, key, modifiers, text);
+        qt_handleKeyEvent(w.window(), QEvent::KeyRelease, key, modifiers, text);
+    };
+    deliver(Qt::Key_Tab, QStringLiteral("\t"), Qt::NoModifier);
+    deliver(Qt::Key_3, QStringLiteral("3"), Qt::NoModifier);
+    deliver(Qt::Key_0, QStringLiteral("0"), Qt::NoModifier);
+    deliver(Qt::Key_B, QStringLiteral("b"), Qt::AltModifier);
+    deliver(Qt::Key_L, QStringLiteral("l"), Qt::AltModifier);
+
+    QCOMPARE(m_boxes->shownAfterPendingEvents().size(), 1);
+    QCOMPARE(m_boxes->shown().first().parent, w.form());
+    QVERIFY(w.form()->isVisible());
+    QCOMPARE(w.focusName(), QStringLiteral("edNormal1"));
+    QCOMPARE(w.display(QStringLiteral("edNormal1")), QStringLiteral("+08:__"));
+    QCOMPARE(w.display(QStringLiteral("edDecimal1")), QStringLiteral("+00.00"));
+    m_boxes->clear();
+
+    // Once the box has closed, keys count again.
+    w.type(QStringLiteral("30"));
+    QCOMPARE(w.display(QStringLiteral("edNormal1")), QStringLiteral("+08:30"));
+    QCOMPARE(w.total(QStringLiteral("edSummNormal")), QStringLiteral("08:30"));
 }
 
 void TestWindow::failureInsideFieldIsShown()

@@ -23,9 +23,10 @@
 #include <memory>
 
 // The whole window under many thousands of random user events. After each
-// event every field shows six well-formed cells; after each key release in a
-// field the other field of its row holds the conversion, and both totals
-// hold the sum of the ten clock fields, both worked out again by the test;
+// event every field shows six well-formed cells; after each edit or key
+// release in a field the other field of its row holds the conversion of the
+// field that the user changed last, and both totals hold the exact sum of
+// what the rows count, both worked out again by the test;
 // entries change only where the event allows; the window closes exactly
 // when the event presses the close button, and error dialogs come exactly
 // when a modified field is left or confirmed incomplete.
@@ -79,6 +80,7 @@ private:
     int fieldIndex(const QWidget *widget) const;
     static bool isClock(int index) { return index < TFormStundenwandler::RowCount; }
     static int partnerOf(int index) { return (index + TFormStundenwandler::RowCount) % FieldCount; }
+    static int rowOf(int index) { return index % TFormStundenwandler::RowCount; }
     QString describe(const QWidget *widget) const;
     QString stateLine(const Snapshot &state) const;
 
@@ -98,6 +100,10 @@ private:
 
     // What the totals must show and the stacking the window must have.
     windowrules::Totals m_totals;
+    // Which field of each row the user changed last, and what it was when a
+    // field of the row was last entered (Escape's undo brings that back).
+    QList<windowrules::Counted> m_counted;
+    QList<windowrules::Counted> m_countedOnEntry;
     TFormStundenwandler::FormStyle m_style = TFormStundenwandler::fsNormal;
 
     // Counted during one event.
@@ -209,6 +215,8 @@ bool TestWindowRandom::openWindow()
     connect(m_clear, &QPushButton::clicked, this, [this] { ++m_clearClicks; });
     connect(toggle, &QAction::triggered, this, [this] { ++m_toggles; });
     m_totals = {};
+    m_counted = m_countedOnEntry =
+        QList<windowrules::Counted>(TFormStundenwandler::RowCount, windowrules::Counted::Nothing);
     m_style = TFormStundenwandler::fsNormal;
 
     m_form->show();
@@ -406,6 +414,8 @@ void TestWindowRandom::verifyFields()
         const auto masked = QStringLiteral("%1 shows \"%2\" under the mask \"%3\"");
         QVERIFY2(field->editMask() == windowrules::maskOf(display, isClock(i)),
             qPrintable(masked.arg(name, display, field->editMask())));
+        QVERIFY2(windowrules::minuteTensFit(display, isClock(i)),
+            qPrintable(QStringLiteral("%1 shows \"%2\": minute tens above 5").arg(name, display)));
         QVERIFY2(field->caretPos() >= 0 && field->caretPos() <= TMaskEdit::EndPos,
             qPrintable(QStringLiteral("%1 has its caret at %2").arg(name).arg(field->caretPos())));
     }
@@ -442,23 +452,12 @@ void TestWindowRandom::verifyTyping(
         !QStringLiteral("012345+-").contains(event.text[0]))
         QVERIFY2(!digitsChanged && !signChanged, qPrintable(context));
 
-    // The modified state: set by keys that write into the cells, cleared by
-    // the undo of Escape and by a new mask. A paste counts as an assignment.
-    const bool paste = event.kind == UserEvent::Kind::Key &&
-        !(mods & (Qt::AltModifier | Qt::MetaModifier)) &&
-        ((event.key == Qt::Key_V && (mods & Qt::ControlModifier)) ||
-            (event.key == Qt::Key_Insert && mods == Qt::ShiftModifier));
-    if (expected.escapeTaken) {
+    // The modified state: set by every change of the user (typing, a sign
+    // key, a paste), cleared by the undo of Escape.
+    if (expected.escapeTaken)
         QVERIFY2(!field->isModified(), qPrintable(context));
-    } else if (paste ||
-        (event.text.size() > 1 && (event.text.contains(u'+') || event.text.contains(u'-')))) {
-        // Several characters may type and switch the sign in any order.
-        return;
-    } else if (digitsChanged && !signChanged) {
+    else if (digitsChanged || signChanged)
         QVERIFY2(field->isModified(), qPrintable(context));
-    } else if (signChanged && !digitsChanged) {
-        QVERIFY2(!field->isModified(), qPrintable(context));
-    }
 }
 
 void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &before,
@@ -524,9 +523,9 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
         QCOMPARE(m_toggles, 0);
     QVERIFY(m_toggles <= 1);
     // Which fields the event may change: the field typed into or the one
-    // whose menu was used, and the other field of its row, converted by the
-    // edit itself or by a key release in the field; the clear button
-    // empties them all.
+    // whose menu was used, and both fields of its row and of the row where a
+    // key was released, converted from the field that the user changed last
+    // there; the clear button empties them all.
     int editableIndex = -1;
     if (expected.inMenu)
         editableIndex = before.menuField;
@@ -534,21 +533,51 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
         editableIndex = fieldIndex(before.focus);
     const bool edited = !expected.clears && editableIndex >= 0 &&
         m_fields[editableIndex]->displayText() != before.displays[editableIndex];
+    // Escape's undo, by key or from the field's menu, ends the modified state.
+    const bool undone = !expected.clears && dialogs == 0 && editableIndex >= 0 &&
+        editableIndex == fieldIndex(before.focus) && before.modified &&
+        !m_fields[editableIndex]->isModified() && (expected.escapeTaken || expected.inMenu);
     auto *releasedField = qobject_cast<TMaskEdit *>(released.data());
     // The release of an Escape the field took reaches no handler; the
     // release of a Shift held with it does.
     const bool onlyEscapeReleased = expected.escapeTaken &&
         !(event.modifiers & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier));
-    int sourceIndex = -1;
-    if (fieldIndex(releasedField) >= 0 && !onlyEscapeReleased)
-        sourceIndex = fieldIndex(releasedField);
-    else if (edited)
-        sourceIndex = editableIndex;
-    // An edit converts its row at once, even when the key's release reaches
-    // another field.
-    const int editedPartner = edited ? partnerOf(editableIndex) : -1;
-    const bool converted = sourceIndex >= 0;
-    const int convertedIndex = converted ? partnerOf(sourceIndex) : -1;
+    const int releasedIndex =
+        !onlyEscapeReleased && fieldIndex(releasedField) >= 0 ? fieldIndex(releasedField) : -1;
+
+    // Entering a field takes what its row shows and counts, for the undo.
+    const int focusNow = fieldIndex(m_form->focusWidget());
+    if (focusNow >= 0 && m_form->focusWidget() != before.focus)
+        m_countedOnEntry[rowOf(focusNow)] = m_counted[rowOf(focusNow)];
+    if (expected.clears) {
+        m_counted.fill(windowrules::Counted::Nothing);
+        m_countedOnEntry.fill(windowrules::Counted::Nothing);
+    } else if (undone) {
+        m_counted[rowOf(editableIndex)] = m_countedOnEntry[rowOf(editableIndex)];
+    } else if (edited) {
+        m_counted[rowOf(editableIndex)] =
+            isClock(editableIndex) ? windowrules::Counted::Clock : windowrules::Counted::Industrial;
+    }
+    // Each converted row, with the field it was converted from.
+    QMap<int, int> sources;
+    for (const int index : {releasedIndex, edited || undone ? editableIndex : -1}) {
+        if (index < 0)
+            continue;
+        const int row = rowOf(index);
+        switch (m_counted[row]) {
+        case windowrules::Counted::Nothing:
+            sources[row] = index;
+            break;
+        case windowrules::Counted::Clock:
+            sources[row] = row;
+            break;
+        case windowrules::Counted::Industrial:
+            sources[row] = row + TFormStundenwandler::RowCount;
+            break;
+        }
+    }
+    const auto converts = [&sources](int index) { return sources.contains(rowOf(index)); };
+    const bool converted = !sources.isEmpty();
     if (m_toggles == 1) {
         m_style = m_style == TFormStundenwandler::fsNormal ? TFormStundenwandler::fsStayOnTop
                                                            : TFormStundenwandler::fsNormal;
@@ -557,7 +586,7 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
         // item converts.
         const Snapshot after = snapshot();
         for (int i = 0; i < FieldCount; ++i) {
-            if (i != convertedIndex && i != editedPartner)
+            if (!converts(i))
                 QCOMPARE(after.displays[i], before.displays[i]);
         }
         if (!converted)
@@ -572,14 +601,14 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
     QCOMPARE(m_form->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint),
         m_style == TFormStundenwandler::fsStayOnTop);
 
-    QList<int> mayChange {convertedIndex, editedPartner};
+    QList<int> mayChange;
     if (event.kind == UserEvent::Kind::Key || event.kind == UserEvent::Kind::Compose)
         mayChange << fieldIndex(before.focus);
     if (expected.inMenu)
         mayChange << before.menuField;
     for (int i = 0; i < FieldCount; ++i) {
         const QString shown = m_fields[i]->displayText();
-        if (i == convertedIndex || i == editedPartner)
+        if (converts(i))
             continue;
         if (expected.clears) {
             const auto cleared = QStringLiteral("%1 shows \"%2\" after clearing");
@@ -595,11 +624,11 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
     if (!expected.clears && dialogs == 0)
         verifyTyping(event, before, expected);
 
-    // An edit or a key release in a field converts its row and recomputes
-    // both totals; clearing empties the totals; nothing else touches them.
-    for (const int source : {sourceIndex, edited ? editableIndex : -1}) {
-        if (source < 0)
-            continue;
+    // An edit or a key release in a field converts its row from the field
+    // that the user changed last and recomputes both totals; clearing
+    // empties the totals; nothing else touches them.
+    for (auto it = sources.cbegin(); it != sources.cend(); ++it) {
+        const int source = it.value();
         const TMaskEdit *partner = m_fields[partnerOf(source)];
         // Assigned: no longer modified once its display changed.
         const auto stillModified = QStringLiteral("%1 was converted but counts as modified");
@@ -613,10 +642,10 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
                 expectedPartner, partner->displayText())));
     }
     if (converted) {
-        QStringList clockDisplays;
-        for (int row = 0; row < TFormStundenwandler::RowCount; ++row)
-            clockDisplays << m_fields[row]->displayText();
-        m_totals = windowrules::totalsOf(clockDisplays);
+        QStringList displays;
+        for (const TMaskEdit *field : m_fields)
+            displays << field->displayText();
+        m_totals = windowrules::totalsOf(displays, m_counted);
         ++m_counts[QStringLiteral("conversions checked")];
     } else if (expected.clears) {
         m_totals = {};

@@ -128,26 +128,41 @@ QString partnerDisplay(const QString &display, bool clockField)
     return display[0] + hours + separator + fraction;
 }
 
-Totals totalsOf(const QStringList &clockDisplays)
+Totals totalsOf(const QStringList &displays, const QList<Counted> &counted)
 {
-    int hours = 0;
-    int minutes = 0;
-    for (const QString &display : clockDisplays) {
+    // In 1/300 hours: a minute is 5, a hundredth of an hour 3.
+    long long units = 0;
+    const qsizetype rows = counted.size();
+    for (qsizetype row = 0; row < rows; ++row) {
+        if (counted[row] == Counted::Nothing)
+            continue;
+        const bool clock = counted[row] == Counted::Clock;
+        const QString &display = displays[clock ? row : row + rows];
         const QString text = rightAligned(fieldTextOf(display));
         const std::optional<int> h = strictInt(text.mid(0, 2));
-        const std::optional<int> m = strictInt(text.mid(2, 2));
-        if (!h || !m)
+        const std::optional<int> part = strictInt(text.mid(2, 2));
+        if (!h || !part)
             continue; // a field that does not read counts nothing
         const int sign = display.contains(u'-') ? -1 : 1;
-        hours += sign * *h;
-        minutes += sign * *m;
+        units += sign * (300LL * *h + (clock ? 5 : 3) * *part);
     }
-    const int total = 60 * hours + minutes;
-    const int magnitude = std::abs(total);
-    const QString sign = total < 0 ? QStringLiteral("-") : QString();
-    const QString hourPart = sign + twoDigits(magnitude / 60) + clockSeparator;
-    return {
-        hourPart + twoDigits(magnitude % 60), hourPart + twoDigits(hundredthsOf(magnitude % 60))};
+    // Rounded half away from zero; fifths and thirds never end in a half.
+    const auto rounded = [units](long long divisor) {
+        const long long magnitude = (2 * std::llabs(units) + divisor) / (2 * divisor);
+        return units < 0 ? -magnitude : magnitude;
+    };
+    const auto text = [](long long value, int perHour) {
+        const long long magnitude = std::llabs(value);
+        return (value < 0 ? QStringLiteral("-") : QString()) +
+            twoDigits(int(magnitude / perHour)) + clockSeparator +
+            twoDigits(int(magnitude % perHour));
+    };
+    return {text(rounded(5), 60), text(rounded(3), 100)};
+}
+
+bool minuteTensFit(const QString &display, bool clockField)
+{
+    return !clockField || !isAsciiDigit(display[4]) || display[4] <= u'5';
 }
 
 } // namespace windowrules

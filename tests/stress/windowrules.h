@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 // What the window must show, worked out again from the six cells of the
@@ -42,7 +43,15 @@ struct Totals
     bool operator==(const Totals &) const = default;
 };
 
-// Both totals of the ten clock field displays.
-Totals totalsOf(const QStringList &clockDisplays);
+// What each row counts: the field that the user changed last, or nothing.
+enum class Counted { Nothing, Clock, Industrial };
+
+// Both totals of the rows: each row's counted field (the clock displays
+// first, then the industrial ones) summed exactly, then rounded once to
+// the minute and to the hundredth of an hour.
+Totals totalsOf(const QStringList &displays, const QList<Counted> &counted);
+
+// A clock field never holds a minute tens digit above 5.
+bool minuteTensFit(const QString &display, bool clockField);
 
 } // namespace windowrules
