@@ -44,6 +44,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # one-line and deb822 files alike. Security, updates and other vendors' archives
 # have suites of other names and are passed over.
 apt_mirror() {
+    # shellcheck source=/dev/null
     release=$(. /etc/os-release 2>/dev/null && [ "${ID:-}" = debian ] && echo "${VERSION_CODENAME:-}")
     for file in /etc/apt/sources.list /etc/apt/sources.list.d/*; do
         [ -f "$file" ] || continue
