@@ -266,6 +266,10 @@ done
 # The summary ctest prints, and what failed.
 grep -E 'tests passed|tests failed out of|Total Test time|The following tests|Failed|\*\*\*|clang-format:|clang-tidy:' \
     "$log" | grep -v -E '^\s*Start ' || true
+# Counted, since warnings stay warnings without CI: a fresh checkout should
+# show none.
+warnings=$(grep -c -E '^[^ :]+:[0-9]+:([0-9]+:)? warning: ' "$log" || true)
+echo "compiler warnings: $warnings"
 if [ "$status" -ne 0 ]; then
     tail -n 200 "$log" >&2
 fi
