@@ -7,6 +7,7 @@
 #include "timecalc/textops.h"
 
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 namespace timecalc {
@@ -43,13 +44,22 @@ Units roundedQuotient(Units value, Units divisor)
     return value < 0 ? -magnitude : magnitude;
 }
 
+// At least two digits, as twoDigitText writes whole numbers.
+std::string twoDigits(Units value)
+{
+    std::string digits = std::to_string(value);
+    if (digits.size() < 2)
+        digits.insert(0, 2 - digits.size(), '0');
+    return digits;
+}
+
 std::string totalText(Units value, Units partsPerHour)
 {
     const Units magnitude = std::llabs(value);
     std::string text = value < 0 ? "-" : "";
-    text += twoDigitText(static_cast<double>(magnitude / partsPerHour));
+    text += twoDigits(magnitude / partsPerHour);
     text += ':';
-    text += twoDigitText(static_cast<double>(magnitude % partsPerHour));
+    text += twoDigits(magnitude % partsPerHour);
     return text;
 }
 

@@ -144,7 +144,7 @@ Totals totalsOf(const QStringList &displays, const QList<Counted> &counted)
         if (!h || !part)
             continue; // a field that does not read counts nothing
         const int sign = display.contains(u'-') ? -1 : 1;
-        units += sign * (300LL * *h + (clock ? 5 : 3) * *part);
+        units += sign * (300LL * *h + (clock ? 5LL : 3LL) * *part);
     }
     // Rounded half away from zero; fifths and thirds never end in a half.
     const auto rounded = [units](long long divisor) {
