@@ -22,8 +22,8 @@ void showError(QWidget *window, const QString &message)
 {
     // The focus widget may be gone when the box closes.
     const QPointer<QWidget> focusWidget = window ? window->focusWidget() : nullptr;
-    QMessageBox box(
-        QMessageBox::Critical, applicationTitle(), errorDialogText(message), QMessageBox::Ok, window);
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), errorDialogText(message),
+        QMessageBox::Ok, window);
     const QPointer<QWidget> owner = window;
     box.exec();
     // Not every platform re-activates the window when the box closes.

@@ -275,14 +275,14 @@ TFormStundenwandler::Row &TFormStundenwandler::rowOf(const TMaskEdit *field)
 
 TFormStundenwandler::RowState TFormStundenwandler::stateOf(const Row &row) const
 {
-    return {row.counted, row.normal->fieldText(), row.normal->editMask(),
-        row.decimal->fieldText(), row.decimal->editMask()};
+    return {row.counted, row.normal->fieldText(), row.normal->editMask(), row.decimal->fieldText(),
+        row.decimal->editMask()};
 }
 
 void TFormStundenwandler::convertRow(const Row &row, const TMaskEdit *field)
 {
-    const bool fromNormal = row.counted == Counted::Nothing ? field == row.normal
-                                                            : row.counted == Counted::Normal;
+    const bool fromNormal =
+        row.counted == Counted::Nothing ? field == row.normal : row.counted == Counted::Normal;
     if (fromNormal)
         edNormalKeyUp(row);
     else

@@ -38,7 +38,7 @@ void KeystrokeBench::showAndFocus(QWidget *window, QWidget *field)
     QVERIFY(QTest::qWaitForWindowExposed(window));
     window->activateWindow();
     field->setFocus(Qt::OtherFocusReason);
-    QTRY_VERIFY(field->hasFocus());
+    QVERIFY(QTest::qWaitFor([field] { return field->hasFocus(); }));
 }
 
 void KeystrokeBench::typeDigitAndTakeBack(QWindow *window)

@@ -8,7 +8,7 @@ set -eu
 packages="
     cmake ninja-build g++ make pkg-config
     qt6-base-dev qt6-qpa-plugins
-    xvfb xauth openbox xdotool x11-utils
+    xvfb xauth openbox xdotool x11-utils xclip
     weston xwayland qt6-wayland
     dbus dbus-x11 at-spi2-core python3 python3-pyatspi
     desktop-file-utils appstream dpkg-dev file

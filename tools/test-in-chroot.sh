@@ -15,7 +15,9 @@
 #
 #   CHROOT_PARENT  folder the chroot is made in (default /var/tmp)
 #   CHROOT_KEEP=1  keep the chroot folder afterwards (unmounted all the same)
-#   DEBIAN_MIRROR  Debian mirror (default http://deb.debian.org/debian)
+#   DEBIAN_MIRROR  Debian mirror (default: the first Debian archive with main
+#                  in this machine's apt sources)
+#   CI=true        passed on to make in the chroot: compiler warnings are errors
 #
 # Only committed work is tried: the clone is of HEAD. Needs root (debootstrap,
 # mount, chroot); installs debootstrap when it is missing.
@@ -35,13 +37,88 @@ case "$suite" in
 esac
 targets=${*:-test}
 parent=${CHROOT_PARENT:-/var/tmp}
-mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
 root=$(cd "$(dirname "$0")/.." && pwd)
+
+# The first `deb` source of this machine with the main component and a Debian
+# release as suite, in apt's order: sources.list, then sources.list.d by name,
+# one-line and deb822 files alike. Security, updates and other vendors' archives
+# have suites of other names and are passed over.
+apt_mirror() {
+    # shellcheck source=/dev/null
+    release=$(. /etc/os-release 2>/dev/null && [ "${ID:-}" = debian ] && echo "${VERSION_CODENAME:-}")
+    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*; do
+        [ -f "$file" ] || continue
+        case "$file" in
+            *.list) format=line ;;
+            *.sources) format=deb822 ;;
+            *) continue ;;
+        esac
+        awk -v format="$format" -v release="$release" '
+            function debian_suite(s) {
+                return s ~ /^(buster|bullseye|bookworm|trixie|forky|duke|sid|oldoldstable|oldstable|stable|testing|unstable)$/ \
+                    || (release != "" && s == release)
+            }
+            function usable(uri) {
+                return uri ~ /^(https?|ftp|file):/
+            }
+            function found(uri) {
+                sub(/\/+$/, "", uri)
+                print uri
+                exit
+            }
+            # A deb822 stanza, once its blank line or the end of the file is reached.
+            function stanza(  n, i, t, types, suites, comps, uris, is_deb, has_main, is_debian) {
+                if (!("uris" in field)) return
+                n = split(tolower(field["types"]), t, " ")
+                for (i = 1; i <= n; i++) if (t[i] == "deb") is_deb = 1
+                n = split(field["components"], t, " ")
+                for (i = 1; i <= n; i++) if (t[i] == "main") has_main = 1
+                n = split(field["suites"], t, " ")
+                for (i = 1; i <= n; i++) if (debian_suite(t[i])) is_debian = 1
+                if (tolower(field["enabled"]) == "no") return
+                if (is_deb && has_main && is_debian) {
+                    n = split(field["uris"], t, " ")
+                    for (i = 1; i <= n; i++) if (usable(t[i])) found(t[i])
+                }
+            }
+            format == "line" {
+                sub(/#.*/, "")
+                if ($1 != "deb") next
+                i = 2
+                # Options in brackets, which may hold spaces.
+                if ($i ~ /^\[/) { while (i <= NF && $i !~ /\]$/) i++; i++ }
+                uri = $i; suite = $(i + 1)
+                for (j = i + 2; j <= NF; j++) if ($j == "main") has_main = 1
+                if (has_main && debian_suite(suite) && usable(uri)) found(uri)
+                has_main = 0
+                next
+            }
+            /^#/ { next }
+            /^[ \t]*$/ { stanza(); delete field; last = ""; next }
+            /^[ \t]/ { if (last != "") field[last] = field[last] " " $0; next }
+            {
+                name = tolower($0); sub(/:.*/, "", name)
+                value = $0; sub(/^[^:]*:[ \t]*/, "", value)
+                field[name] = value; last = name
+            }
+            END { if (format == "deb822") stanza() }
+        ' "$file" | head -n 1 | grep . && return 0
+    done
+    return 1
+}
+
+if [ -n "${DEBIAN_MIRROR:-}" ]; then
+    mirror=$DEBIAN_MIRROR
+elif ! mirror=$(apt_mirror); then
+    echo "$0: no Debian archive with main found in /etc/apt/sources.list or" >&2
+    echo "/etc/apt/sources.list.d/; name one: DEBIAN_MIRROR=URL $0 $suite ..." >&2
+    exit 1
+fi
 
 if [ "$(id -u)" -ne 0 ]; then
     if command -v sudo >/dev/null 2>&1; then
         exec sudo CHROOT_PARENT="$parent" CHROOT_KEEP="${CHROOT_KEEP:-}" \
-            DEBIAN_MIRROR="$mirror" sh "$0" "$suite" "$@"
+            DEBIAN_MIRROR="$mirror" CI="${CI:-}" sh "$0" "$suite" "$@"
     fi
     echo "$0: needs root (debootstrap, mount and chroot)" >&2
     exit 1
@@ -138,10 +215,10 @@ mount -t tmpfs -o mode=1777,nosuid,nodev shm "$chroot_dir/dev/shm"
 git clone -q --no-hardlinks --no-checkout "$root" "$chroot_dir/root/stundenwandler"
 git -C "$chroot_dir/root/stundenwandler" -c advice.detachedHead=false checkout -q "$commit"
 
-# A newcomer's environment: no CI, so compiler warnings stay warnings. Qt 6.8's
-# QTRY_ macros themselves trip GCC 14's -Wconversion in the tests.
+# A newcomer's environment, nothing of this machine's carried in; only CI, so
+# that CI's run makes warnings errors there too.
 in_chroot() {
-    chroot "$chroot_dir" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
+    chroot "$chroot_dir" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb CI="${CI:-}" \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         DEBIAN_FRONTEND=noninteractive sh -c "$1"
 }
@@ -189,6 +266,10 @@ done
 # The summary ctest prints, and what failed.
 grep -E 'tests passed|tests failed out of|Total Test time|The following tests|Failed|\*\*\*|clang-format:|clang-tidy:' \
     "$log" | grep -v -E '^\s*Start ' || true
+# Counted, since warnings stay warnings without CI: a fresh checkout should
+# show none.
+warnings=$(grep -c -E '^[^ :]+:[0-9]+:([0-9]+:)? warning: ' "$log" || true)
+echo "compiler warnings: $warnings"
 if [ "$status" -ne 0 ]; then
     tail -n 200 "$log" >&2
 fi

@@ -261,8 +261,7 @@ bool TMaskEdit::isEscapeRepeat(const QKeyEvent &event) const
     // without native key data (tests, other programs) may share one.
     const bool fromWindowSystem = event.nativeScanCode() != 0;
     return event.isAutoRepeat() ||
-        (fromWindowSystem && m_escapeReleaseTime != 0 &&
-            event.timestamp() == m_escapeReleaseTime);
+        (fromWindowSystem && m_escapeReleaseTime != 0 && event.timestamp() == m_escapeReleaseTime);
 }
 
 void TMaskEdit::keyPressEvent(QKeyEvent *event)
@@ -386,13 +385,18 @@ void TMaskEdit::typeText(QStringView text)
 void TMaskEdit::deliver(QChar key)
 {
     QChar c = key;
-    if (m_onKeyPress) {
-        const QScopedValueRollback inHandler(m_inKeyPressHandler, true);
-        m_onKeyPress(this, c);
-    }
+    offerToHandler(c);
     if (c.isNull())
         return;
     applyCharacter(c);
+}
+
+void TMaskEdit::offerToHandler(QChar &key)
+{
+    if (!m_onKeyPress)
+        return;
+    const QScopedValueRollback inHandler(m_inKeyPressHandler, true);
+    m_onKeyPress(this, key);
 }
 
 void TMaskEdit::applyCharacter(QChar key)
@@ -493,10 +497,7 @@ bool TMaskEdit::takeSign(QChar sign)
     if (m_cells.cellChar(TimeCells::SignCell) == sign)
         return true;
     QChar key = sign;
-    if (m_onKeyPress) {
-        const QScopedValueRollback inHandler(m_inKeyPressHandler, true);
-        m_onKeyPress(this, key);
-    }
+    offerToHandler(key);
     return m_cells.cellChar(TimeCells::SignCell) == sign;
 }
 

@@ -130,6 +130,8 @@ private:
     void typeText(QStringView text);
     // Hands one character to the key-press handler and applies what is left.
     void deliver(QChar key);
+    // The key-press handler's turn; it may discard the key or set a mask.
+    void offerToHandler(QChar &key);
     void applyCharacter(QChar key);
 
     void copyToClipboard();

@@ -3,6 +3,7 @@
 #include "windowtestmain.h"
 
 #include "tests/support/messageboxcloser.h"
+#include "tests/support/trymacros.h"
 
 #include "app/applicationtitle.h"
 #include "app/errordialog.h"
@@ -129,7 +130,7 @@ void TestErrorDialog::exceptionFromEventIsShownAndLoopGoesOn()
     // still delivered.
     QCoreApplication::postEvent(&object, new QEvent(ThrowingObject::throwEvent));
     QCoreApplication::postEvent(&object, new QEvent(QEvent::Type(QEvent::User + 1)));
-    QTRY_COMPARE(object.handled, 1);
+    TRY_COMPARE(object.handled, 1);
     QCOMPARE(boxes.shownAfterPendingEvents().size(), 2);
 }
 

@@ -4,6 +4,7 @@
 #include "windowtestmain.h"
 
 #include "tests/support/messageboxcloser.h"
+#include "tests/support/trymacros.h"
 #include "tests/support/typedkeys.h"
 
 #include <QAccessible>
@@ -286,7 +287,7 @@ void TestHandlers::minuteTensTakesCommands()
     QVERIFY(w.form()->isVisible());
     if (entryError) {
         // The check fails at the units of the minutes.
-        QTRY_COMPARE(m_boxes->count(), 1);
+        TRY_COMPARE(m_boxes->count(), 1);
         QCOMPARE(m_boxes->shown()[0].text, TMaskEdit::entryErrorMessage);
         m_boxes->clear();
         QCOMPARE(beeped.size(), 1);
@@ -294,7 +295,7 @@ void TestHandlers::minuteTensTakesCommands()
     } else {
         QCOMPARE(beeped.size(), 0);
     }
-    QTRY_COMPARE(w.focusName(), name);
+    TRY_COMPARE(w.focusName(), name);
 }
 
 void TestHandlers::everyEditConverts_data()
@@ -352,7 +353,7 @@ void TestHandlers::everyEditConverts()
 
     if (action.startsWith(menuPrefix)) {
         w.click(field, Qt::RightButton);
-        QTRY_VERIFY(QApplication::activePopupWidget());
+        TRY_VERIFY(QApplication::activePopupWidget());
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(menu);
         const QString item = action.mid(menuPrefix.size());
@@ -364,7 +365,7 @@ void TestHandlers::everyEditConverts()
         QVERIFY2(command, qPrintable(item));
         QTest::mouseClick(
             menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(command).center());
-        QTRY_VERIFY(!QApplication::activePopupWidget());
+        TRY_VERIFY(!QApplication::activePopupWidget());
     } else {
         // Only the press: nothing is released yet.
         pressKey(w.window(), action);
@@ -547,11 +548,11 @@ void TestHandlers::useMenuItem()
 {
     auto *menu = w.control<QMenu>(QStringLiteral("PopupMenu1"));
     w.click(w.form(), QPoint(4, 380), Qt::RightButton);
-    QTRY_VERIFY(menu->isVisible());
+    TRY_VERIFY(menu->isVisible());
     QAction *item = w.control<QAction>(QStringLiteral("ImmerimVordergrund1"));
     QTest::mouseClick(
         menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(item).center());
-    QTRY_VERIFY(!menu->isVisible());
+    TRY_VERIFY(!menu->isVisible());
 }
 
 void TestHandlers::stayOnTopTwice()
@@ -575,7 +576,7 @@ void TestHandlers::stayOnTopTwice()
         QCOMPARE(w.form()->winId(), id);
         QCOMPARE(w.form()->geometry(), geometry);
         QVERIFY(w.form()->isVisible());
-        QTRY_VERIFY(w.form()->isActiveWindow());
+        TRY_VERIFY(w.form()->isActiveWindow());
         const Snapshot after = snapshot();
         QCOMPARE(after.displays, before.displays);
         QCOMPARE(after.totals, before.totals);

@@ -4,6 +4,7 @@
 #include "windowtestmain.h"
 
 #include "tests/support/messageboxcloser.h"
+#include "tests/support/trymacros.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -210,7 +211,7 @@ void TestWindow::resizingCutsControlsOff()
 {
     QVERIFY(!w.form()->layout());
     w.form()->resize(120, 150);
-    QTRY_COMPARE(w.form()->size(), QSize(120, 150));
+    TRY_COMPARE(w.form()->size(), QSize(120, 150));
     QCOMPARE(w.control(QStringLiteral("btnBeenden"))->geometry(), QRect(120, 369, 75, 25));
     QCOMPARE(w.control(QStringLiteral("GroupBox1"))->geometry(), QRect(8, 8, 201, 347));
     QCOMPARE(w.field(QStringLiteral("edDecimal10"))->geometry(), QRect(117, 283, 60, 21));
@@ -404,7 +405,7 @@ void TestWindow::closingSkipsTheCheck()
     else
         w.window()->close();
 
-    QTRY_VERIFY(!w.form()->isVisible());
+    TRY_VERIFY(!w.form()->isVisible());
     QVERIFY(m_boxes->shownAfterPendingEvents().isEmpty());
 }
 
@@ -433,7 +434,7 @@ void TestWindow::entryErrorDialog()
     else
         w.click(w.control(leaveBy));
 
-    QTRY_COMPARE(m_boxes->count(), 1);
+    TRY_COMPARE(m_boxes->count(), 1);
     const MessageBoxCloser::Shown &box = m_boxes->shown().first();
     QCOMPARE(box.text,
         QStringLiteral(
@@ -445,7 +446,7 @@ void TestWindow::entryErrorDialog()
 
     // Afterwards the window is active again, the field keeps the focus and
     // the caret stands on the missing digit.
-    QTRY_VERIFY(w.form()->isActiveWindow());
+    TRY_VERIFY(w.form()->isActiveWindow());
     QCOMPARE(w.focusName(), QStringLiteral("edNormal2"));
     QCOMPARE(w.field(QStringLiteral("edNormal2"))->caretPos(), 5);
     QCOMPARE(w.display(QStringLiteral("edNormal2")), QStringLiteral("+08:3_"));
@@ -492,10 +493,10 @@ void TestWindow::failureInsideFieldIsShown()
     w.clickInto(QStringLiteral("edDecimal3"));
     TMaskEdit *field = w.field(QStringLiteral("edDecimal3"));
     emit field->handlerFailed(field, QStringLiteral("Kaputt"));
-    QTRY_COMPARE(m_boxes->count(), 1);
+    TRY_COMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("Kaputt."));
     QCOMPARE(m_boxes->shown()[0].icon, QMessageBox::Critical);
-    QTRY_VERIFY(w.form()->isActiveWindow());
+    TRY_VERIFY(w.form()->isActiveWindow());
     QCOMPARE(w.focusName(), QStringLiteral("edDecimal3"));
 }
 
@@ -533,7 +534,7 @@ void TestWindow::contextMenu()
     auto *menu = w.control<QMenu>(QStringLiteral("PopupMenu1"));
     w.click(widget, pos, Qt::RightButton);
 
-    QTRY_VERIFY(menu->isVisible());
+    TRY_VERIFY(menu->isVisible());
     QCOMPARE(menu->pos(), widget->mapToGlobal(pos));
     menu->close();
     QVERIFY(w.form()->isVisible());
@@ -564,7 +565,7 @@ void TestWindow::contextMenuInTimeField()
     w.click(w.field(QStringLiteral("edDecimal7")), Qt::RightButton);
 
     QCOMPARE(w.focusName(), QStringLiteral("edDecimal7"));
-    QTRY_VERIFY(QApplication::activePopupWidget());
+    TRY_VERIFY(QApplication::activePopupWidget());
     QVERIFY(QApplication::activePopupWidget() != menu);
     QVERIFY(!menu->isVisible());
 }
@@ -604,7 +605,7 @@ void TestWindow::contextMenuFromKeyboard()
     if (menuName.isEmpty()) {
         QVERIFY(!QApplication::activePopupWidget());
     } else {
-        QTRY_VERIFY(QApplication::activePopupWidget());
+        TRY_VERIFY(QApplication::activePopupWidget());
         QCOMPARE(QApplication::activePopupWidget()->objectName(), menuName);
         QApplication::activePopupWidget()->close();
     }
@@ -621,9 +622,9 @@ void TestWindow::rightClickOnFieldChecksTheEditedOne()
     w.type(QStringLiteral("083"));
     w.click(w.field(QStringLiteral("edDecimal7")), Qt::RightButton);
 
-    QTRY_COMPARE(m_boxes->count(), 1);
+    TRY_COMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->shown()[0].text, TMaskEdit::entryErrorMessage);
-    QTRY_COMPARE(w.focusName(), QStringLiteral("edNormal2"));
+    TRY_COMPARE(w.focusName(), QStringLiteral("edNormal2"));
     QCOMPARE(w.field(QStringLiteral("edNormal2"))->caretPos(), 5);
 }
 

@@ -20,6 +20,7 @@ import os
 import re
 import subprocess
 import sys
+import time
 import warnings
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
@@ -84,6 +85,7 @@ class Desktop(test_desktop.Desktop):
     def __init__(self, width=800, height=600):
         env = {k: v for k, v in os.environ.items() if not _FOREIGN_ENV.match(k)}
         super().__init__(width, height, env=env, session_bus=True)
+        self._clipboard = None
 
     def prepare(self):
         for name in ("runtime", "config", "data", "cache"):
@@ -136,6 +138,47 @@ class Desktop(test_desktop.Desktop):
     def key(self, *keys):
         """Presses and releases each key in turn (xdotool key names)."""
         self.run("xdotool", "key", "--delay", "20", *keys)
+
+    def key_burst(self, *keys):
+        """The keys with no pause between them, as one quick hand does."""
+        self.run("xdotool", "key", "--delay", "0", *keys)
+
+    def type_burst(self, text):
+        """Types a text with no pause between keys, as an auto-typer does;
+        a tab in it is the Tab key."""
+        self.run("xdotool", "type", "--delay", "0", text)
+
+    def hold_key(self, key, seconds):
+        """Holds a key down: the X server's auto-repeat sends its repeats."""
+        self.run("xdotool", "keydown", key)
+        try:
+            time.sleep(seconds)
+        finally:
+            # A key left down would type into every later test.
+            self.run("xdotool", "keyup", key)
+
+    def set_clipboard(self, text):
+        """Puts a text on the CLIPBOARD selection, as copying it in another
+        program does; xclip serves it until the next call or the end."""
+        if self._clipboard is not None:
+            self.forget(self._clipboard)
+        path = os.path.join(self.dir, "clipboard.txt")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        # -quiet keeps xclip in the foreground, where it can be ended.
+        self._clipboard = self.spawn(
+            ["xclip", "-quiet", "-selection", "clipboard", "-in", path],
+            "xclip.log")
+        wait_until(lambda: self.run("xclip", "-out", "-selection",
+                                    "clipboard", check=False) == text,
+                   f"{text!r} on the clipboard")
+
+    def transient_for(self, wid):
+        """The window that a window is a dialog of (WM_TRANSIENT_FOR), or
+        None."""
+        out = self.run("xprop", "-id", str(wid), "WM_TRANSIENT_FOR")
+        match = re.search(r"window id # (0x[0-9a-fA-F]+)", out)
+        return int(match.group(1), 16) if match else None
 
 
 class Program(test_desktop.StartStop):
@@ -268,6 +311,8 @@ class Program(test_desktop.StartStop):
 
     def text(self, name):
         """The text a control shows: a time field's six cells, a total."""
+        # A closed window answers no more: say so rather than time out.
+        self._check_running()
         return self.control(name).queryText().getText(0, -1)
 
     def texts(self, names):

@@ -19,6 +19,16 @@ TOTALS = ["Summe Uhrzeit", "Summe Industriezeit"]
 ALL_FIELDS = CLOCK + INDUSTRIAL + TOTALS
 BUTTONS = ["Löschen", "Beenden"]
 
+ERROR_TEXT = ("Ungültiger Eingabewert. Mit der Taste ESC machen Sie die "
+              "Änderungen rückgängig.")
+
+
+def application_title(executable):
+    """The error box's caption: the program's file name up to its first
+    ".", the first letter kept as it is and the others in lower case."""
+    name = os.path.basename(executable).split(".")[0]
+    return name[:1] + name[1:].lower()
+
 
 def empty_window():
     """What every field shows when the window opens."""
@@ -50,6 +60,8 @@ class ProgramTestCase(unittest.TestCase):
         names = list(expected)
         try:
             harness.wait_until(lambda: program.texts(names) == expected, what)
+        except harness.ProgramExited:
+            raise
         except AssertionError as timeout:
             shown = program.texts(names)
             wrong = [f"{name} shows {shown[name]!r}, expected {expected[name]!r}"
@@ -67,8 +79,8 @@ class ProgramTestCase(unittest.TestCase):
                 f"{timeout}; the focus is on {holder or 'none of them'}") from None
 
 
-def _check_tools():
-    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
+def _check_tools(tools):
+    missing = [tool for tool in TOOLS + tools if shutil.which(tool) is None]
     if importlib.util.find_spec("pyatspi") is None:
         missing.append("pyatspi (python3-pyatspi, run with /usr/bin/python3)")
     if missing:
@@ -77,12 +89,13 @@ def _check_tools():
             " (tools/install-deps.sh installs them)")
 
 
-def main():
-    """Runs the test cases of the calling module against argv[1]."""
+def main(tools=()):
+    """Runs the test cases of the calling module against argv[1]; `tools`
+    are the programs they need beyond those of every end-to-end test."""
     if len(sys.argv) < 2 or not os.access(sys.argv[1], os.X_OK):
         sys.exit(f"usage: {sys.argv[0]} PATH-TO-STUNDENWANDLER [unittest args]")
     ProgramTestCase.executable = os.path.abspath(sys.argv[1])
-    _check_tools()
+    _check_tools(tuple(tools))
     # A time-out of the test runner ends this process with SIGTERM; leave
     # through the normal path so that the desktop is torn down.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))

@@ -1,21 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The window under real X input: start, typing, the entry check, closing."""
 
-import os
-
-from programcase import CLOCK, ProgramTestCase, empty_window, main
+from programcase import (CLOCK, ERROR_TEXT, ProgramTestCase,
+                         application_title, empty_window, main)
 
 import harness
-
-ERROR_TEXT = ("Ungültiger Eingabewert. Mit der Taste ESC machen Sie die "
-              "Änderungen rückgängig.")
-
-
-def application_title(executable):
-    """The error box's caption: the program's file name up to its first
-    ".", the first letter kept as it is and the others in lower case."""
-    name = os.path.basename(executable).split(".")[0]
-    return name[:1] + name[1:].lower()
 
 
 class StartAndClose(ProgramTestCase):

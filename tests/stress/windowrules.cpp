@@ -153,9 +153,8 @@ Totals totalsOf(const QStringList &displays, const QList<Counted> &counted)
     };
     const auto text = [](long long value, int perHour) {
         const long long magnitude = std::llabs(value);
-        return (value < 0 ? QStringLiteral("-") : QString()) +
-            twoDigits(int(magnitude / perHour)) + clockSeparator +
-            twoDigits(int(magnitude % perHour));
+        return (value < 0 ? QStringLiteral("-") : QString()) + twoDigits(int(magnitude / perHour)) +
+            clockSeparator + twoDigits(int(magnitude % perHour));
     };
     return {text(rounded(5), 60), text(rounded(3), 100)};
 }

@@ -2,8 +2,8 @@
 
 #pragma once
 
-#include <QString>
 #include <QList>
+#include <QString>
 #include <QStringList>
 
 // What the window must show, worked out again from the six cells of the

@@ -822,8 +822,8 @@ void TestTMaskEdit::heldEscapeUndoesOnce_data()
     QTest::newRow("no native data") << true << 0u << false << true << false << "+__:__";
     QTest::newRow("marked, no native data") << true << 0u << true << true << true << "+__:__";
     // The error box took the first press: its repeats neither undo nor close.
-    QTest::newRow("box took the press") << false << EscapeScanCode << false << true << true
-                                         << "+5_:__";
+    QTest::newRow("box took the press")
+        << false << EscapeScanCode << false << true << true << "+5_:__";
 }
 
 void TestTMaskEdit::heldEscapeUndoesOnce()

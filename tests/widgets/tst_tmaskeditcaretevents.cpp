@@ -66,7 +66,8 @@ private:
 
 void TestTMaskEditCaretEvents::initTestCase()
 {
-    QTRY_VERIFY2_WITH_TIMEOUT(QAccessible::isActive(), "no accessibility bus listens", 10000);
+    QVERIFY2(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000),
+        "no accessibility bus listens");
     QAccessible::installUpdateHandler(&recordEvent);
 }
 
