@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The two commands: `make run` and `make test`. Each installs what is
 # missing, configures and builds first. `make lint` checks the layout and
-# runs clang-tidy. Under CI=true, compiler warnings are errors.
+# runs clang-tidy; `make test-orca` hears the window through the Orca
+# screen reader. Under CI=true, compiler warnings are errors.
 
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
@@ -9,7 +10,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR = $$(command -v ninja >/dev/null 2>&1 && echo -G Ninja)
 WERROR = $(if $(filter true,$(CI)),-DSTUNDENWANDLER_WERROR=ON)
 
-.PHONY: all deps configure build run test lint test-sanitize fuzz bench install package clean
+.PHONY: all deps configure build run test test-orca lint test-sanitize fuzz bench install package clean
 
 all: build
 
@@ -29,6 +30,14 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure --timeout 600 --parallel $(JOBS)
+
+# The window as the Orca screen reader speaks it; apart from `make test`,
+# which needs no screen reader. Without recommends, Orca gets no speech
+# module and logs what it would say.
+test-orca: configure
+	@sh tools/install-deps.sh orca
+	cmake --build $(BUILD_DIR) --parallel $(JOBS) --target stundenwandler
+	/usr/bin/python3 -B tests/e2e/test_orca.py $(BUILD_DIR)/app/stundenwandler
 
 # The sources laid out by .clang-format and clean under .clang-tidy; the
 # build provides the compile commands and the generated headers.
