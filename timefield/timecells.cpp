@@ -235,8 +235,8 @@ void TimeCells::blankSelectedDigits()
 
 bool TimeCells::takesDigit(int cell, QChar digit) const
 {
-    return isDigitCell(cell) && isDigit(digit) &&
-        !(m_clockMask && cell == MinuteTensCell && digit > u'5');
+    const bool aboveMinuteTens = m_clockMask && cell == MinuteTensCell && digit > u'5';
+    return isDigitCell(cell) && isDigit(digit) && !aboveMinuteTens;
 }
 
 TimeCells::TypeResult TimeCells::type(QChar c)

@@ -61,9 +61,10 @@ void apply(TimeCells &cells, const QString &operation)
     } else if (operation.startsWith(QLatin1String("Paste:"))) {
         cells.paste(QStringView(operation).sliced(6));
     } else if (operation.startsWith(QLatin1String("Whole:"))) {
-        const auto time = cells.wholeTimeOf(QStringView(operation).sliced(6));
-        QVERIFY2(time, qPrintable(operation));
-        cells.pasteWholeTime(time->digits);
+        if (const auto time = cells.wholeTimeOf(QStringView(operation).sliced(6)))
+            cells.pasteWholeTime(time->digits);
+        else
+            QFAIL(qPrintable(operation + QStringLiteral(" is no whole time")));
     } else if (operation.startsWith(QLatin1String("UserMask:"))) {
         QVERIFY(cells.setMaskByUser(operation.sliced(9)));
     } else if (operation.startsWith(QLatin1String("Select:")) ||
