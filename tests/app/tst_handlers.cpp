@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <functional>
+
 class TestHandlers : public QObject
 {
     Q_OBJECT
@@ -62,6 +64,9 @@ private:
     };
     Snapshot snapshot() const;
     void useMenuItem();
+    // Steps in pairs: "click" a field, "type" keys, "copy" a clipboard text,
+    // "mark" (with an empty argument) calls `mark`.
+    void perform(const QStringList &steps, const std::function<void()> &mark = {});
 
     WindowFixture w;
     std::unique_ptr<MessageBoxCloser> m_boxes;
@@ -640,13 +645,29 @@ void TestHandlers::totals()
     QVERIFY(m_boxes->shownAfterPendingEvents().isEmpty());
 }
 
+void TestHandlers::perform(const QStringList &steps, const std::function<void()> &mark)
+{
+    for (qsizetype i = 0; i + 1 < steps.size(); i += 2) {
+        const QString &step = steps[i];
+        if (step == QLatin1String("click"))
+            w.clickInto(steps[i + 1]);
+        else if (step == QLatin1String("type"))
+            w.type(steps[i + 1]);
+        else if (step == QLatin1String("copy"))
+            QGuiApplication::clipboard()->setText(steps[i + 1]);
+        else if (step == QLatin1String("mark") && mark)
+            mark();
+        else
+            QFAIL(qPrintable(QStringLiteral("no step \"%1\"").arg(step)));
+    }
+}
+
 // What the user gave a row stays as given: moving the focus, a paste, a sign
 // key and Escape's undo neither lose, rewrite nor miscount it.
 void TestHandlers::userValueKept_data()
 {
     // clang-format off
-    // Steps in pairs: "click" a field, "type" keys, "copy" a clipboard text.
-    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("steps"); // see perform()
     // Pairs of a field's name and the display it must show.
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<QString>("summNormal");
@@ -706,14 +727,7 @@ void TestHandlers::userValueKept()
     QList<QSignalSpy *> beepSpies;
     for (const QString &name : WindowFixture::fieldNames())
         beepSpies << new QSignalSpy(w.field(name), &TMaskEdit::beeped);
-    for (qsizetype i = 0; i + 1 < steps.size(); i += 2) {
-        if (steps[i] == QLatin1String("click"))
-            w.clickInto(steps[i + 1]);
-        else if (steps[i] == QLatin1String("type"))
-            w.type(steps[i + 1]);
-        else
-            QGuiApplication::clipboard()->setText(steps[i + 1]);
-    }
+    perform(steps);
     QCOMPARE(m_boxes->shownAfterPendingEvents().size(), boxes);
     m_boxes->clear();
     QVERIFY(w.form()->isVisible());
@@ -750,7 +764,7 @@ void recordAnnouncement(QAccessibleEvent *event)
 void TestHandlers::announcements_data()
 {
     // clang-format off
-    // Steps as in userValueKept; "mark", "" forgets what was announced so far.
+    // Steps as for perform(); "mark" forgets what was announced so far.
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QStringList>("expected");
 
@@ -786,16 +800,7 @@ void TestHandlers::announcements()
     announced.clear();
     const QAccessible::UpdateHandler previous =
         QAccessible::installUpdateHandler(&recordAnnouncement);
-    for (qsizetype i = 0; i + 1 < steps.size(); i += 2) {
-        if (steps[i] == QLatin1String("click"))
-            w.clickInto(steps[i + 1]);
-        else if (steps[i] == QLatin1String("type"))
-            w.type(steps[i + 1]);
-        else if (steps[i] == QLatin1String("copy"))
-            QGuiApplication::clipboard()->setText(steps[i + 1]);
-        else
-            announced.clear();
-    }
+    perform(steps, [] { announced.clear(); });
     QAccessible::installUpdateHandler(previous);
     m_boxes->clear();
     QCOMPARE(announced, expected);
