@@ -132,13 +132,19 @@ class FocusTest(OrcaTestCase):
     """A field that gets the focus by keyboard: Orca speaks its name and its
     description, "leer" while it is empty, else its time in words."""
 
-    def move_focus(self, program, keys, field):
+    def move_focus(self, program, keys, field, reading):
         """Presses keys that move the focus to `field`; returns the words
-        Orca said about it."""
-        def move():
-            program.desktop.key(*keys)
-            self.wait_for_focus(program, field)
-        said = self.react(move)
+        Orca said about it. Orca echoes the key at once but reads the field
+        only once it has handled the focus event, which under load comes
+        after a pause longer than its quiet spell: the field's name and its
+        `reading` are waited for first."""
+        since = self.orca.mark()
+        program.desktop.key(*keys)
+        self.wait_for_focus(program, field)
+        for text in (field, reading):
+            self.orca.wait_for_words(text, since)
+        self.orca.wait_until_quiet(since)
+        said = self.orca.said(since)
         return orca.words(" ".join(said)), said
 
     def test_an_empty_field_says_its_name_and_leer(self):
@@ -147,7 +153,7 @@ class FocusTest(OrcaTestCase):
         for keys, field in [(["Tab"], "Industriezeit 1"),
                             (["shift+Tab"], "Uhrzeit 10")]:
             with self.subTest(keys=keys, field=field):
-                heard, said = self.move_focus(program, keys, field)
+                heard, said = self.move_focus(program, keys, field, "leer")
                 self.assertIn(orca.words(field), heard, said)
                 self.assertIn("leer", heard.split(), said)
 
@@ -156,8 +162,9 @@ class FocusTest(OrcaTestCase):
         self.enter(program, "Uhrzeit 1")
         self.type_digits(program, "Uhrzeit 1", ["0", "8", "3", "0"],
                          ["+0_:__", "+08:__", "+08:3_", "+08:30"])
-        self.move_focus(program, ["Tab"], "Uhrzeit 2")
-        heard, said = self.move_focus(program, ["shift+Tab"], "Uhrzeit 1")
+        self.move_focus(program, ["Tab"], "Uhrzeit 2", "leer")
+        heard, said = self.move_focus(program, ["shift+Tab"], "Uhrzeit 1",
+                                      "plus 8 Stunden 30 Minuten")
         self.assertIn(orca.words("Uhrzeit 1"), heard, said)
         self.assertIn(orca.words("plus 8 Stunden 30 Minuten"), heard, said)
         self.assertNotIn("leer", heard.split(), said)
