@@ -34,12 +34,6 @@ void InputHold::end(QWidget *window)
         QCoreApplication::instance()->removeEventFilter(hold);
 }
 
-bool InputHold::isHolding(const QWidget *window)
-{
-    const InputHold *hold = of(window);
-    return hold && hold->m_count > 0;
-}
-
 bool InputHold::belongsToWindow(QObject *object) const
 {
     if (auto *widget = qobject_cast<QWidget *>(object))

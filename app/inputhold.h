@@ -19,7 +19,6 @@ class InputHold : public QObject
 public:
     static void begin(QWidget *window);
     static void end(QWidget *window);
-    static bool isHolding(const QWidget *window);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
