@@ -2,9 +2,9 @@
 
 #pragma once
 
-#include <QString>
+#include "widgets/exceptionguard.h"
 
-#include <exception>
+#include <QString>
 
 class QWidget;
 
@@ -37,13 +37,5 @@ void reportFailure(const QString &message);
 // Returns false when the handler was ended by an exception.
 template<typename Handler> bool runGuarded(Handler &&handler) noexcept
 {
-    try {
-        handler();
-        return true;
-    } catch (const std::exception &error) {
-        reportFailure(QString::fromUtf8(error.what()));
-    } catch (...) {
-        reportFailure(QStringLiteral("Unbekannter Fehler"));
-    }
-    return false;
+    return runGuarded(handler, [](const QString &message) { reportFailure(message); });
 }

@@ -6,6 +6,7 @@
 #include "app/errordialog.h"
 #include "app/readabledisabledtext.h"
 #include "app/windowcontextmenu.h"
+#include "timecalc/totals.h"
 #include "timefield/spokentime.h"
 #include "timefield/timemask.h"
 #include "widgets/tmaskedit.h"
@@ -38,14 +39,9 @@ constexpr int rowPitch = 27;
 constexpr int fieldWidth = 60;
 constexpr int fieldHeight = 21;
 
-QString fromStd(const std::string &text)
+TimeNotation notationOf(timecalc::Column column)
 {
-    return QString::fromStdString(text);
-}
-
-std::string toStd(const QString &text)
-{
-    return text.toStdString();
+    return column == timecalc::Column::Clock ? TimeNotation::Clock : TimeNotation::Industrial;
 }
 
 } // namespace
@@ -156,10 +152,10 @@ void TFormStundenwandler::createControls()
     };
     // Clock fields first: the focus chain follows the order of creation.
     for (int i = 0; i < RowCount; ++i)
-        m_rows[i].normal = createField(QStringLiteral("edNormal"), QStringLiteral("Uhrzeit"), i + 1,
-            normalLeft, TimeNotation::Clock);
+        m_fields[i].normal = createField(QStringLiteral("edNormal"), QStringLiteral("Uhrzeit"),
+            i + 1, normalLeft, TimeNotation::Clock);
     for (int i = 0; i < RowCount; ++i)
-        m_rows[i].decimal = createField(QStringLiteral("edDecimal"),
+        m_fields[i].decimal = createField(QStringLiteral("edDecimal"),
             QStringLiteral("Industriezeit"), i + 1, decimalLeft, TimeNotation::Industrial);
 
     // The rule above the totals: a dark line over a light one.
@@ -201,9 +197,9 @@ void TFormStundenwandler::createControls()
 void TFormStundenwandler::setupTabOrder()
 {
     std::vector<QWidget *> chain {btnLoeschen, btnBeenden};
-    for (const Row &row : m_rows)
+    for (const RowFields &row : m_fields)
         chain.push_back(row.normal);
-    for (const Row &row : m_rows)
+    for (const RowFields &row : m_fields)
         chain.push_back(row.decimal);
     for (std::size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
@@ -214,16 +210,19 @@ void TFormStundenwandler::bindHandlers()
     // The time fields call these handlers from their own event handling,
     // where they catch what escapes and report it (handlerFailed). A handler
     // ended by an exception leaves its key untyped.
-    for (const Row &row : m_rows) {
-        row.normal->setOnKeyPress(
-            [this](TMaskEdit *sender, QChar &key) { edNormalKeyPress(sender, key); });
-        for (TMaskEdit *field : {row.normal, row.decimal}) {
-            // Every key release converts the row, and so does every edit, at
-            // once: the release of the key may reach another field (a Tab
-            // pressed before the digit was let go), or none at all (Escape's
-            // undo, the field's edit menu).
-            connect(field, &TMaskEdit::keyUp, this,
-                [this](TMaskEdit *sender) { convertRow(rowOf(sender), sender); });
+    for (int row = 0; row < RowCount; ++row) {
+        const RowFields &fields = m_fields[row];
+        // The sign keys switch the sign of a clock field, and of the first
+        // industrial field only.
+        fields.normal->setTakesSignKeys(true);
+        fields.decimal->setTakesSignKeys(row == 0);
+        connect(fields.normal, &TMaskEdit::keyUp, this, [this, row] { edNormalKeyUp(row); });
+        connect(fields.decimal, &TMaskEdit::keyUp, this, [this, row] { edDecimalKeyUp(row); });
+        for (TMaskEdit *field : {fields.normal, fields.decimal}) {
+            // Every edit converts the row at once as well: the release of
+            // the key may reach another field (a Tab pressed before the
+            // digit was let go), or none at all (Escape's undo, the field's
+            // edit menu).
             connect(field, &TMaskEdit::edited, this, &TFormStundenwandler::fieldEdited);
             connect(field, &TMaskEdit::undone, this, &TFormStundenwandler::fieldUndone);
             connect(field, &TMaskEdit::entered, this, &TFormStundenwandler::fieldEntered);
@@ -234,9 +233,6 @@ void TFormStundenwandler::bindHandlers()
                 [this](TMaskEdit *, const QString &message) { reportFailure(this, message); });
         }
     }
-    // Only the first industrial field switches its sign by key.
-    m_rows[0].decimal->setOnKeyPress(
-        [this](TMaskEdit *sender, QChar &key) { edDecimalKeyPress(sender, key); });
 
     // Qt's buttons, shortcuts and actions call these: guarded here.
     auto *accelerators = new ButtonAccelerators(this);
@@ -265,41 +261,53 @@ void TFormStundenwandler::bindHandlers()
         [this] { runGuarded([this] { ImmerimVordergrund1Click(); }); });
 }
 
-TFormStundenwandler::Row &TFormStundenwandler::rowOf(const TMaskEdit *field)
+int TFormStundenwandler::rowOf(const TMaskEdit *field) const
 {
-    const auto row = std::find_if(m_rows.begin(), m_rows.end(),
-        [field](const Row &r) { return r.normal == field || r.decimal == field; });
-    Q_ASSERT(row != m_rows.end());
-    return *row;
+    const auto row = std::find_if(m_fields.begin(), m_fields.end(),
+        [field](const RowFields &r) { return r.normal == field || r.decimal == field; });
+    Q_ASSERT(row != m_fields.end());
+    return int(row - m_fields.begin());
 }
 
-TFormStundenwandler::RowState TFormStundenwandler::stateOf(const Row &row) const
+TFormStundenwandler::Column TFormStundenwandler::columnOf(const TMaskEdit *field) const
 {
-    return {row.counted, row.normal->fieldText(), row.normal->editMask(), row.decimal->fieldText(),
-        row.decimal->editMask()};
+    return m_fields[rowOf(field)].normal == field ? Column::Clock : Column::Industrial;
 }
 
-void TFormStundenwandler::convertRow(const Row &row, const TMaskEdit *field)
+TMaskEdit *TFormStundenwandler::fieldAt(int row, Column column) const
 {
-    const bool fromNormal =
-        row.counted == Counted::Nothing ? field == row.normal : row.counted == Counted::Normal;
-    if (fromNormal)
-        edNormalKeyUp(row);
-    else
-        edDecimalKeyUp(row);
+    return column == Column::Clock ? m_fields[row].normal : m_fields[row].decimal;
+}
+
+timecalc::FieldValue TFormStundenwandler::valueOf(const TMaskEdit *field)
+{
+    return {signOf(field->editMask()) == TimeSign::Minus, field->fieldText().toStdString()};
+}
+
+void TFormStundenwandler::showRow(int row)
+{
+    for (const Column column : {Column::Clock, Column::Industrial}) {
+        TMaskEdit *field = fieldAt(row, column);
+        const timecalc::FieldValue &value = m_rows.row(row)[column];
+        if (valueOf(field) == value)
+            continue;
+        field->setFieldText(QString::fromStdString(value.digits));
+        field->setEditMask(
+            timeMask(notationOf(column), value.negative ? TimeSign::Minus : TimeSign::Plus));
+    }
 }
 
 void TFormStundenwandler::fieldEntered(TMaskEdit *field)
 {
-    Row &row = rowOf(field);
-    row.onEntry = stateOf(row);
+    m_rows.enter(rowOf(field));
 }
 
 void TFormStundenwandler::fieldEdited(TMaskEdit *field)
 {
-    Row &row = rowOf(field);
-    row.counted = field == row.normal ? Counted::Normal : Counted::Decimal;
-    convertRow(row, field);
+    const int row = rowOf(field);
+    m_rows.edit(row, columnOf(field), valueOf(field));
+    showRow(row);
+    updateSumm();
     announceResult(row, field);
 }
 
@@ -308,25 +316,22 @@ void TFormStundenwandler::fieldUndone(TMaskEdit *field)
     // The field is back as it was entered; so are the other field of its
     // row and which of the two counts: a value typed in industrial time
     // comes back as typed, not as its rounded minutes.
-    Row &row = rowOf(field);
-    row.counted = row.onEntry.counted;
-    TMaskEdit *other = field == row.normal ? row.decimal : row.normal;
-    const bool otherIsNormal = other == row.normal;
-    other->setFieldText(otherIsNormal ? row.onEntry.normalText : row.onEntry.decimalText);
-    other->setEditMask(otherIsNormal ? row.onEntry.normalMask : row.onEntry.decimalMask);
-    convertRow(row, field);
+    const int row = rowOf(field);
+    m_rows.undo(row, columnOf(field), valueOf(field));
+    showRow(row);
+    updateSumm();
     announceResult(row, field);
 }
 
-void TFormStundenwandler::announceResult(const Row &row, TMaskEdit *field) const
+void TFormStundenwandler::announceResult(int row, TMaskEdit *field) const
 {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     // Screen readers leave changes outside the focused field unsaid, and an
     // incomplete field has no result yet.
     if (!field->isComplete())
         return;
-    const bool toClock = field == row.decimal;
-    const TMaskEdit *other = toClock ? row.normal : row.decimal;
+    const bool toClock = columnOf(field) == Column::Industrial;
+    const TMaskEdit *other = fieldAt(row, toClock ? Column::Clock : Column::Industrial);
     const TimeNotation notation = toClock ? TimeNotation::Clock : TimeNotation::Industrial;
     const QLineEdit *total = toClock ? edSummNormal : edSummDecimal;
     const QString message = other->accessibleName() + QStringLiteral(": ") +
@@ -343,45 +348,23 @@ void TFormStundenwandler::announceResult(const Row &row, TMaskEdit *field) const
 #endif
 }
 
-void TFormStundenwandler::edNormalKeyUp(const Row &row)
+void TFormStundenwandler::edNormalKeyUp(int row)
 {
-    row.decimal->setFieldText(fromStd(timecalc::normalToDecimal(toStd(row.normal->fieldText()))));
-    row.decimal->setEditMask(fromStd(timecalc::maskNormalToDecimal(toStd(row.normal->editMask()))));
+    keyUp(row, Column::Clock);
+}
+
+void TFormStundenwandler::edDecimalKeyUp(int row)
+{
+    keyUp(row, Column::Industrial);
+}
+
+void TFormStundenwandler::keyUp(int row, Column column)
+{
+    // Most releases follow an edit that has converted the row already: then
+    // nothing is written.
+    m_rows.convert(row, column);
+    showRow(row);
     updateSumm();
-}
-
-void TFormStundenwandler::edDecimalKeyUp(const Row &row)
-{
-    row.normal->setFieldText(fromStd(timecalc::decimalToNormal(toStd(row.decimal->fieldText()))));
-    row.normal->setEditMask(fromStd(timecalc::maskDecimalToNormal(toStd(row.decimal->editMask()))));
-    updateSumm();
-}
-
-bool TFormStundenwandler::applySignKey(TMaskEdit *sender, QChar &key, TimeNotation notation)
-{
-    if (key != QLatin1Char('-') && key != QLatin1Char('+'))
-        return false;
-    sender->setEditMask(
-        timeMask(notation, key == QLatin1Char('-') ? TimeSign::Minus : TimeSign::Plus));
-    key = QChar();
-    return true;
-}
-
-void TFormStundenwandler::edNormalKeyPress(TMaskEdit *sender, QChar &key)
-{
-    if (applySignKey(sender, key, TimeNotation::Clock))
-        return;
-    // The tens of the minutes take 0 to 5 only; any other character typed
-    // there is dropped without a sound. The control characters are commands
-    // (Backspace, Enter, Escape, the clipboard keys) and act as at every cell.
-    if (sender->caretPos() == TimeCells::MinuteTensCell && key.category() != QChar::Other_Control &&
-        !(key >= QLatin1Char('0') && key <= QLatin1Char('5')))
-        key = QChar();
-}
-
-void TFormStundenwandler::edDecimalKeyPress(TMaskEdit *sender, QChar &key)
-{
-    applySignKey(sender, key, TimeNotation::Industrial);
 }
 
 void TFormStundenwandler::selNull(TMaskEdit *sender)
@@ -391,19 +374,16 @@ void TFormStundenwandler::selNull(TMaskEdit *sender)
 
 void TFormStundenwandler::btnLoeschenClick()
 {
-    for (Row &row : m_rows) {
-        row.normal->setFieldText(QString());
-        row.normal->setEditMask(timeMask(TimeNotation::Clock, TimeSign::Plus));
-        row.decimal->setFieldText(QString());
-        row.decimal->setEditMask(timeMask(TimeNotation::Industrial, TimeSign::Plus));
-        // A cleared row counts nothing, and an undo in the focused field
-        // brings back the cleared row.
-        row.counted = Counted::Nothing;
-        row.onEntry = stateOf(row);
+    m_rows.clear();
+    for (int row = 0; row < RowCount; ++row) {
+        showRow(row);
+        // Nothing is left to undo: Escape in a field that already showed
+        // blanks would bring back a row that no longer counts.
+        for (const Column column : {Column::Clock, Column::Industrial})
+            fieldAt(row, column)->discardUndo();
     }
     // Left empty, not recomputed.
-    edSummNormal->setText(QString());
-    edSummDecimal->setText(QString());
+    updateSumm();
 }
 
 void TFormStundenwandler::btnBeendenClick()
@@ -416,47 +396,35 @@ void TFormStundenwandler::ImmerimVordergrund1Click()
     setFormStyle(formStyle() == fsNormal ? fsStayOnTop : fsNormal);
 }
 
-timecalc::Reading TFormStundenwandler::readNormal(const TMaskEdit *field) const
+namespace {
+
+void showTotal(QLineEdit *total, const std::string &text)
 {
-    return timecalc::readNormal(toStd(field->fieldText()), toStd(field->displayText()));
+    const QString shown = QString::fromStdString(text);
+    if (total->text() != shown)
+        total->setText(shown);
 }
 
-timecalc::DecimalReading TFormStundenwandler::readDecimal(const TMaskEdit *field) const
-{
-    return timecalc::readDecimal(toStd(field->fieldText()), toStd(field->displayText()));
-}
-
-timecalc::Units TFormStundenwandler::columnTotal() const
-{
-    timecalc::Units total = 0;
-    for (const Row &row : m_rows) {
-        switch (row.counted) {
-        case Counted::Nothing:
-            break;
-        case Counted::Normal:
-            total += timecalc::unitsOf(readNormal(row.normal));
-            break;
-        case Counted::Decimal:
-            total += timecalc::unitsOf(readDecimal(row.decimal));
-            break;
-        }
-    }
-    return total;
-}
+} // namespace
 
 void TFormStundenwandler::calcSummNormal(timecalc::Units total)
 {
-    edSummNormal->setText(fromStd(timecalc::clockTotalText(total)));
+    showTotal(edSummNormal, timecalc::clockTotalText(total));
 }
 
 void TFormStundenwandler::calcSummDecimal(timecalc::Units total)
 {
-    edSummDecimal->setText(fromStd(timecalc::industrialTotalText(total)));
+    showTotal(edSummDecimal, timecalc::industrialTotalText(total));
 }
 
 void TFormStundenwandler::updateSumm()
 {
-    const timecalc::Units total = columnTotal();
+    if (!m_rows.totalsShown()) {
+        showTotal(edSummNormal, {});
+        showTotal(edSummDecimal, {});
+        return;
+    }
+    const timecalc::Units total = m_rows.total();
     calcSummNormal(total);
     calcSummDecimal(total);
 }

@@ -2,8 +2,7 @@
 
 #pragma once
 
-#include "timecalc/timecalc.h"
-#include "timefield/timemask.h"
+#include "timecalc/timerows.h"
 
 #include <QString>
 #include <QWidget>
@@ -21,14 +20,10 @@ class TMaskEdit;
 
 // The converter window: ten rows of a clock field and an industrial field,
 // the two column totals, the clear and close buttons and the context menu
-// that keeps the window on top. Every edit and every key release in a time
-// field rewrites the other field of its row and both totals; the arithmetic
-// itself lives in timecalc, the masked-edit rules in TMaskEdit.
-//
-// Each row counts the value that the user gave it: the field of the row
-// that the user changed last. Conversions start from that field, so moving
-// the focus never rewrites a typed value, and the totals add the rows
-// exactly before rounding once.
+// that keeps the window on top. A view: what the rows hold and count, and
+// the totals, are the rules of timecalc::TimeRows, the masked-edit rules
+// those of TMaskEdit. The window creates the controls, hands what the user
+// did in a field to the model and shows what the model gives back.
 class TFormStundenwandler : public QWidget
 {
     Q_OBJECT
@@ -48,63 +43,49 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    // Which field of a row holds the user's value.
-    enum class Counted { Nothing, Normal, Decimal };
+    using Column = timecalc::Column;
 
-    // What a row showed and counted when one of its fields received the
-    // focus: Escape's undo in that field brings it all back.
-    struct RowState
-    {
-        Counted counted = Counted::Nothing;
-        QString normalText;
-        QString normalMask;
-        QString decimalText;
-        QString decimalMask;
-    };
-
-    struct Row
+    // The two time fields of a row; what they hold and count is the model's.
+    struct RowFields
     {
         TMaskEdit *normal = nullptr;
         TMaskEdit *decimal = nullptr;
-        Counted counted = Counted::Nothing;
-        RowState onEntry;
     };
 
     void createControls();
     void setupTabOrder();
     void bindHandlers();
 
-    Row &rowOf(const TMaskEdit *field);
-    RowState stateOf(const Row &row) const;
-    // A key release or an edit in `field`: converts the row from the field
-    // that the user changed last, or from `field` in a row the user has not
-    // changed, and updates the totals.
-    void convertRow(const Row &row, const TMaskEdit *field);
+    int rowOf(const TMaskEdit *field) const;
+    Column columnOf(const TMaskEdit *field) const;
+    TMaskEdit *fieldAt(int row, Column column) const;
+    static timecalc::FieldValue valueOf(const TMaskEdit *field);
+    // Shows the model's values in the row's fields; a field that already
+    // holds its value is left alone, so the cells the user is editing keep
+    // their blanks.
+    void showRow(int row);
+
+    // What the fields report, handed to the model.
     void fieldEntered(TMaskEdit *field);
     void fieldEdited(TMaskEdit *field);
     void fieldUndone(TMaskEdit *field);
     // Tells a screen reader what an edit that completed `field` gave: the
     // other field of its row and the total in that field's notation.
-    void announceResult(const Row &row, TMaskEdit *field) const;
+    void announceResult(int row, TMaskEdit *field) const;
 
     // Handlers.
-    void edNormalKeyUp(const Row &row); // edNormal1KeyUp … edNormal10KeyUp
-    void edDecimalKeyUp(const Row &row); // edDecimal1KeyUp … edDecimal10KeyUp
-    // The sign keys give the sender the mask of that sign and are discarded;
-    // false for every other key.
-    static bool applySignKey(TMaskEdit *sender, QChar &key, TimeNotation notation);
-    void edNormalKeyPress(TMaskEdit *sender, QChar &key);
-    void edDecimalKeyPress(TMaskEdit *sender, QChar &key);
+    // edNormal1KeyUp … edNormal10KeyUp and edDecimal1KeyUp … edDecimal10KeyUp:
+    // a key released in a field converts its row.
+    void edNormalKeyUp(int row);
+    void edDecimalKeyUp(int row);
+    void keyUp(int row, Column column);
     void selNull(TMaskEdit *sender);
     void btnLoeschenClick();
     void btnBeendenClick();
     void ImmerimVordergrund1Click();
 
     // Column totals: the exact sum of what the rows count, rounded once for
-    // each total.
-    timecalc::Reading readNormal(const TMaskEdit *field) const;
-    timecalc::DecimalReading readDecimal(const TMaskEdit *field) const;
-    timecalc::Units columnTotal() const;
+    // each total; blank after Löschen until a row converts again.
     void calcSummNormal(timecalc::Units total);
     void calcSummDecimal(timecalc::Units total);
     void updateSumm();
@@ -116,7 +97,8 @@ private:
     QGroupBox *GroupBox1 = nullptr;
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
-    std::array<Row, RowCount> m_rows {};
+    std::array<RowFields, RowCount> m_fields {};
+    timecalc::TimeRows m_rows;
     QFrame *Panel1 = nullptr;
     QLineEdit *edSummNormal = nullptr;
     QLineEdit *edSummDecimal = nullptr;

@@ -20,16 +20,15 @@ constexpr Units UnitsPerHundredth = 3;
 constexpr Units MinutesPerHour = 60;
 constexpr Units HundredthsPerHour = 100;
 
-// Hours and the part after them, both negated for a "-" in the display. A
+// Hours and the part after them, both negated for a negative field. A
 // field with a blank cell inside counts as nothing at all.
-std::pair<std::int32_t, std::int32_t> readField(
-    const std::string &fieldText, const std::string &displayText)
+std::pair<std::int32_t, std::int32_t> readField(const std::string &fieldText, bool negative)
 {
     const std::string text = rightAligned(fieldText);
     try {
         const std::int32_t hours = toIntStrict(substring(text, 1, 2));
         const std::int32_t part = toIntStrict(substring(text, 3, 2));
-        if (position("-", displayText) != 0)
+        if (negative)
             return {-hours, -part};
         return {hours, part};
     } catch (const EConvertError &) {
@@ -65,16 +64,26 @@ std::string totalText(Units value, Units partsPerHour)
 
 } // namespace
 
+Reading readNormal(const std::string &fieldText, bool negative)
+{
+    const auto [hours, minutes] = readField(fieldText, negative);
+    return {hours, minutes};
+}
+
+DecimalReading readDecimal(const std::string &fieldText, bool negative)
+{
+    const auto [hours, hundredths] = readField(fieldText, negative);
+    return {hours, hundredths};
+}
+
 Reading readNormal(const std::string &fieldText, const std::string &displayText)
 {
-    const auto [hours, minutes] = readField(fieldText, displayText);
-    return {hours, minutes};
+    return readNormal(fieldText, position("-", displayText) != 0);
 }
 
 DecimalReading readDecimal(const std::string &fieldText, const std::string &displayText)
 {
-    const auto [hours, hundredths] = readField(fieldText, displayText);
-    return {hours, hundredths};
+    return readDecimal(fieldText, position("-", displayText) != 0);
 }
 
 Units unitsOf(const Reading &reading)

@@ -28,6 +28,9 @@ struct DecimalReading
 Reading readNormal(const std::string &fieldText, const std::string &displayText);
 // The same for an industrial field ("0850", "-08.50").
 DecimalReading readDecimal(const std::string &fieldText, const std::string &displayText);
+// The same with the sign given as it is.
+Reading readNormal(const std::string &fieldText, bool negative);
+DecimalReading readDecimal(const std::string &fieldText, bool negative);
 
 // Totals are summed exactly in units of 1/300 hour, which hold a minute
 // (5 units) and a hundredth of an hour (3 units) alike, and rounded once.

@@ -6,12 +6,6 @@
 
 namespace {
 
-// The picture character of a cell, behind the leading "!".
-QChar pictureAt(QStringView mask, int cell)
-{
-    return mask[cell + 1];
-}
-
 // Word boundaries as a plain line edit finds them: runs of word characters
 // or of these separators, with the white space after them.
 bool isWordSeparator(QChar c)
@@ -69,7 +63,7 @@ bool TimeCells::setMask(const QString &mask)
     m_sign = signOf(mask) == TimeSign::Plus ? u'+' : u'-';
     m_clockMask = notationOf(mask) == TimeNotation::Clock;
     for (int cell = 0; cell < CellCount; ++cell)
-        m_required[cell] = isDigitCell(cell) && pictureAt(mask, cell) == u'0';
+        m_required[cell] = isDigitCell(cell) && maskPictureAt(mask, cell) == u'0';
 
     layFieldText(text);
     m_modified = false;
@@ -239,8 +233,29 @@ bool TimeCells::takesDigit(int cell, QChar digit) const
     return isDigitCell(cell) && isDigit(digit) && !aboveMinuteTens;
 }
 
+bool TimeCells::applySignKey(QChar key)
+{
+    if (!m_takesSignKeys || (key != u'-' && key != u'+'))
+        return false;
+    const TimeNotation notation = m_clockMask ? TimeNotation::Clock : TimeNotation::Industrial;
+    const int caret = caretPos();
+    const bool wideSelection = selectionLength() > 1;
+    if (!setMaskByUser(timeMask(notation, key == u'-' ? TimeSign::Minus : TimeSign::Plus)))
+        return false;
+    // A selection of several cells, as after entering by Tab, stays whole:
+    // narrowed to the sign cell it would swallow the first digit typed after
+    // the sign key ("-0945" gave "-94:50").
+    if (!wideSelection)
+        placeCaret(caret);
+    return true;
+}
+
 TimeCells::TypeResult TimeCells::type(QChar c)
 {
+    if (m_takesSignKeys && (c == u'-' || c == u'+'))
+        return applySignKey(c) ? TypeResult::Applied : TypeResult::Ignored;
+    if (m_clockMask && caretPos() == MinuteTensCell && !(c >= u'0' && c <= u'5'))
+        return TypeResult::Ignored;
     const int target = selectionLength() > 1 ? firstDigitCellFrom(selectionStart()) : caretPos();
     if (isDigit(c) && isDigitCell(target) && !takesDigit(target, c))
         return TypeResult::Ignored;

@@ -58,6 +58,16 @@ public:
     bool setMaskByUser(const QString &mask);
     QString mask() const { return m_maskText; }
 
+    // Whether a typed "-" or "+" switches the sign, as setMaskByUser() does.
+    // Off, they are refused like any other character that no cell takes.
+    void setTakesSignKeys(bool takes) { m_takesSignKeys = takes; }
+    bool takesSignKeys() const { return m_takesSignKeys; }
+    // A sign key ("-" or "+") of a field that takes them: the sign cell
+    // switches, everything else stays, and the caret cell is selected again
+    // (a selection of several cells stays whole). False when the field takes
+    // no sign keys, `key` is none or the sign is already shown.
+    bool applySignKey(QChar key);
+
     void setTimeSeparator(QChar separator);
     QChar timeSeparator() const { return m_timeSeparator; }
 
@@ -98,11 +108,13 @@ public:
         m_restoreMask = m_maskText;
     }
 
-    // One typed character: over a selection of several cells those digit
-    // cells are blanked first; then a digit fills the caret cell, the next
-    // literal skips the caret past it, and anything else is refused. The
-    // tens of the minutes of a clock field take 0 to 5 only: another digit
-    // bound for that cell is dropped before anything changes.
+    // One typed character. A sign key of a field that takes them switches
+    // the sign. The tens of the minutes of a clock field take 0 to 5 only:
+    // with the caret there, any other character is dropped silently, and
+    // another digit bound for that cell over a selection too, before anything
+    // changes. Otherwise, over a selection of several cells those digit cells
+    // are blanked first; then a digit fills the caret cell, the next literal
+    // skips the caret past it, and anything else is refused.
     TypeResult type(QChar c);
     // Whether the digit may stand in that cell.
     bool takesDigit(int cell, QChar digit) const;
@@ -147,6 +159,13 @@ public:
 
     // Escape: back to the restore text and its mask, no longer modified.
     void revert();
+    // Ends what Escape would undo: the cells as they are become the restore
+    // text, and the field is no longer modified.
+    void discardUndo()
+    {
+        takeRestoreText();
+        m_modified = false;
+    }
 
     // The first required digit cell that is blank or a space, or NoCell.
     int firstIncompleteCell() const;
@@ -166,6 +185,7 @@ private:
     QString m_maskText;
     QChar m_sign = u'+';
     bool m_clockMask = true;
+    bool m_takesSignKeys = false;
     std::array<bool, CellCount> m_required {};
 
     QChar m_timeSeparator = ClockSeparator;

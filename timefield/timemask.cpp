@@ -10,12 +10,6 @@ constexpr QChar clockSeparator = u':';
 constexpr QChar industrialSeparator = u'.';
 constexpr QStringView settings = u";0;_";
 
-// The picture character of a cell, behind the leading "!".
-QChar pictureAt(QStringView mask, int cell)
-{
-    return mask[cell + 1];
-}
-
 } // namespace
 
 QString timeMask(TimeNotation notation, TimeSign sign)
@@ -36,7 +30,7 @@ bool isTimeMask(QStringView mask)
         mask.sliced(pictureLength) != settings)
         return false;
     for (int cell = 0; cell < TimeCells::CellCount; ++cell) {
-        const QChar c = pictureAt(mask, cell);
+        const QChar c = maskPictureAt(mask, cell);
         const bool fits = cell == TimeCells::SignCell ? (c == u'+' || c == u'-')
             : cell == TimeCells::SeparatorCell ? (c == clockSeparator || c == industrialSeparator)
                                                : (c == u'9' || c == u'0');
@@ -48,11 +42,12 @@ bool isTimeMask(QStringView mask)
 
 TimeNotation notationOf(QStringView mask)
 {
-    return pictureAt(mask, TimeCells::SeparatorCell) == clockSeparator ? TimeNotation::Clock
-                                                                       : TimeNotation::Industrial;
+    return maskPictureAt(mask, TimeCells::SeparatorCell) == clockSeparator
+        ? TimeNotation::Clock
+        : TimeNotation::Industrial;
 }
 
 TimeSign signOf(QStringView mask)
 {
-    return pictureAt(mask, TimeCells::SignCell) == u'-' ? TimeSign::Minus : TimeSign::Plus;
+    return maskPictureAt(mask, TimeCells::SignCell) == u'-' ? TimeSign::Minus : TimeSign::Plus;
 }

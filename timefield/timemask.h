@@ -20,6 +20,13 @@ enum class TimeSign { Plus, Minus };
 
 QString timeMask(TimeNotation notation, TimeSign sign);
 
+// The picture character of a cell, behind the leading "!", of a mask that
+// isTimeMask() accepts.
+inline QChar maskPictureAt(QStringView mask, int cell)
+{
+    return mask[cell + 1];
+}
+
 // Any mask of the form above, whichever digit cells it requires.
 bool isTimeMask(QStringView mask);
 

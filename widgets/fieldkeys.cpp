@@ -6,19 +6,15 @@
 
 namespace {
 
-// Control characters that the keyboard may give instead of the letter keys
-// (another layout's Ctrl+C still types 3).
-enum ControlText : char16_t { CtrlCText = 3, CtrlVText = 22, CtrlXText = 24 };
-
 FieldCommand withControl(int key, QChar text, bool shift)
 {
     // Only the clipboard keys and select all do something; undo, redo and
     // the word deletions of a line edit do not.
-    if (key == Qt::Key_C || text == QChar(CtrlCText))
+    if (key == Qt::Key_C || text == QChar(CtrlC))
         return FieldCommand::Copy;
-    if (key == Qt::Key_V || text == QChar(CtrlVText))
+    if (key == Qt::Key_V || text == QChar(CtrlV))
         return FieldCommand::Paste;
-    if (key == Qt::Key_X || text == QChar(CtrlXText))
+    if (key == Qt::Key_X || text == QChar(CtrlX))
         return FieldCommand::Cut;
     if (key == Qt::Key_A && !shift)
         return FieldCommand::SelectAll;

@@ -42,4 +42,16 @@ enum class FieldCommand {
     Paste,
 };
 
+// The characters of those keys, as the key-press handler sees them; the
+// keyboard may also type them instead of the letter keys (another layout's
+// Ctrl+C still types 3).
+enum ControlChar : char16_t {
+    CtrlC = 3,
+    BackspaceChar = 8,
+    EnterChar = 13,
+    CtrlV = 22,
+    CtrlX = 24,
+    EscapeChar = 27,
+};
+
 FieldCommand fieldCommandFor(const QKeyEvent &event);

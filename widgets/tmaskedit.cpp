@@ -5,9 +5,11 @@
 #include "timefield/spokentime.h"
 #include "timefield/timemask.h"
 #include "timefield/timeseparator.h"
+#include "widgets/exceptionguard.h"
 #include "widgets/focusleavecheck.h"
 #include "widgets/tmaskeditaccessible.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -21,21 +23,7 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 
-#include <exception>
 #include <utility>
-
-namespace {
-
-enum ControlChar : char16_t {
-    CtrlC = 3,
-    BackspaceChar = 8,
-    EnterChar = 13,
-    CtrlV = 22,
-    CtrlX = 24,
-    EscapeChar = 27,
-};
-
-} // namespace
 
 const QString TMaskEdit::entryErrorMessage = QStringLiteral(
     "Ungültiger Eingabewert. Mit der Taste ESC machen Sie die Änderungen rückgängig.");
@@ -89,11 +77,9 @@ void TMaskEdit::setEditMask(const QString &mask)
     }
     const int caret = m_cells.caretPos();
     const bool wideSelection = m_cells.selectionLength() > 1;
-    if (!(m_inKeyPressHandler ? m_cells.setMaskByUser(mask) : m_cells.setMask(mask)))
+    if (!m_cells.setMask(mask))
         return;
-    // The caret cell is selected again. A selection of several cells, as
-    // after entering by Tab, stays whole: narrowed to the sign cell it would
-    // swallow the first digit typed after a sign key ("-0945" gave "-94:50").
+    // The caret cell is selected again; a selection of several cells stays.
     if (hasFocus() && !wideSelection)
         m_cells.placeCaret(caret);
     showCells();
@@ -101,10 +87,36 @@ void TMaskEdit::setEditMask(const QString &mask)
     describeCells();
 }
 
+void TMaskEdit::setTakesSignKeys(bool takes)
+{
+    m_cells.setTakesSignKeys(takes);
+}
+
+bool TMaskEdit::takesSignKeys() const
+{
+    return m_cells.takesSignKeys();
+}
+
+void TMaskEdit::discardUndo()
+{
+    m_cells.discardUndo();
+}
+
 void TMaskEdit::describeCells()
 {
-    // Screen readers hear the time in words, never the blank cells.
+    // Screen readers hear the time in words, never the blank cells. Worded
+    // only for someone who listens: a screen reader, or whoever has asked
+    // for the field's accessible interface.
+    if (!m_describing && !QAccessible::isActive())
+        return;
     setAccessibleDescription(spokenTime(m_cells.display(), notationOf(m_cells.mask())));
+}
+
+void TMaskEdit::startDescribing()
+{
+    if (std::exchange(m_describing, true))
+        return;
+    describeCells();
 }
 
 QString TMaskEdit::displayText() const
@@ -156,13 +168,7 @@ bool TMaskEdit::validateEdit()
 template<typename Action> void TMaskEdit::guarded(Action &&action)
 {
     // Qt's event dispatch must not see an exception from a handler.
-    try {
-        action();
-    } catch (const std::exception &error) {
-        reportFailure(QString::fromLocal8Bit(error.what()));
-    } catch (...) {
-        reportFailure(QStringLiteral("Unbekannter Fehler"));
-    }
+    runGuarded(action, [this](const QString &message) { reportFailure(message); });
 }
 
 template<typename Action> void TMaskEdit::userEdit(Action &&action)
@@ -393,10 +399,8 @@ void TMaskEdit::deliver(QChar key)
 
 void TMaskEdit::offerToHandler(QChar &key)
 {
-    if (!m_onKeyPress)
-        return;
-    const QScopedValueRollback inHandler(m_inKeyPressHandler, true);
-    m_onKeyPress(this, key);
+    if (m_onKeyPress)
+        m_onKeyPress(this, key);
 }
 
 void TMaskEdit::applyCharacter(QChar key)
@@ -496,9 +500,10 @@ bool TMaskEdit::takeSign(QChar sign)
 {
     if (m_cells.cellChar(TimeCells::SignCell) == sign)
         return true;
+    // As its key: the key-press handler may still refuse it.
     QChar key = sign;
     offerToHandler(key);
-    return m_cells.cellChar(TimeCells::SignCell) == sign;
+    return m_cells.applySignKey(key);
 }
 
 void TMaskEdit::deleteSelection()

@@ -24,7 +24,7 @@ class TMaskEdit : public QLineEdit
     Q_OBJECT
 
 public:
-    enum { CellCount = 6, EndPos = 6 };
+    enum { CellCount = TimeCells::CellCount, EndPos = TimeCells::EndPos };
 
     static const QString entryErrorMessage;
 
@@ -43,10 +43,20 @@ public:
     QString editMask() const;
     // Takes one of the time field masks ("!+90:00;0;_", "!-90.00;0;_", ...)
     // and keeps the digits in their cells; any other text is refused with a
-    // warning and the field keeps its mask. Assigned by the key-press handler
-    // (a sign key), the new mask is the user's change: the cells stay as they
-    // are, blanks included, and the field is modified as by a typed digit.
+    // warning and the field keeps its mask. Like setFieldText, a new mask
+    // ends the modified state.
     void setEditMask(const QString &mask);
+
+    // Whether "-" and "+" typed into the field switch its sign. A sign key
+    // is the user's change: the cells stay as they are, blanks included, and
+    // the field is modified as by a typed digit. Off by default: the keys
+    // are refused with a beep like any other character no cell takes.
+    void setTakesSignKeys(bool takes);
+    bool takesSignKeys() const;
+
+    // What Escape would bring back becomes the display as it is now, and
+    // the field is no longer modified.
+    void discardUndo();
 
     // The six cells as shown, blanks as "_".
     QString displayText() const;
@@ -148,6 +158,10 @@ private:
     // Shows the cells and, with the focus, the selection in the line edit.
     void showCells();
     void describeCells();
+    // From now on the accessible description follows the cells: assistive
+    // technology has asked for the field.
+    void startDescribing();
+    friend class TMaskEditAccessible;
     // Takes over a selection that QLineEdit's own functions made (selectAll(),
     // setCursorPosition(), accessibility), so that the cells follow what is
     // shown.
@@ -160,8 +174,8 @@ private:
     // Set while this class itself changes the line edit's text or selection.
     bool m_updatingLineEdit = false;
     bool m_failedCheck = false;
-    // Set while the key-press handler runs: a mask it assigns is the user's.
-    bool m_inKeyPressHandler = false;
+    // Set once someone listens to the spoken form of the cells.
+    bool m_describing = false;
     // Set from a press of Escape that the field took to its release.
     bool m_escapeHeld = false;
     quint64 m_escapeReleaseTime = 0;

@@ -45,6 +45,7 @@ private slots:
     void clickSelectsFirstHourDigit();
     void clearButton();
     void clearAcceleratorInField();
+    void clearEndsPendingUndo();
     void stayOnTopTwice();
     void totals_data();
     void totals();
@@ -549,6 +550,27 @@ void TestHandlers::clearAcceleratorInField()
     }
 }
 
+// A field that already showed blanks keeps its display through Löschen; its
+// undo must not bring back a row that Löschen took out of the totals.
+void TestHandlers::clearEndsPendingUndo()
+{
+    w.clickInto(QStringLiteral("edNormal1"));
+    w.type(QStringLiteral("1200<Tab><Shift+Tab><Del>"));
+    QVERIFY(w.field(QStringLiteral("edNormal1"))->isModified());
+
+    w.key(Qt::Key_L, Qt::AltModifier);
+
+    QCOMPARE(w.display(QStringLiteral("edNormal1")), emptyNormal);
+    QCOMPARE(w.display(QStringLiteral("edDecimal1")), QStringLiteral("+00.00"));
+    QCOMPARE(w.total(QStringLiteral("edSummNormal")), QStringLiteral("00:00"));
+    for (const QString &name : WindowFixture::fieldNames())
+        QVERIFY2(!w.field(name)->isModified(), qPrintable(name));
+    // Nothing is left to undo: Escape closes the window, as in any field
+    // the user has not changed.
+    w.key(Qt::Key_Escape);
+    QVERIFY(!w.form()->isVisible());
+}
+
 void TestHandlers::useMenuItem()
 {
     auto *menu = w.control<QMenu>(QStringLiteral("PopupMenu1"));
@@ -709,6 +731,12 @@ void TestHandlers::userValueKept_data()
     QTest::newRow("paste undone by Escape")
         << L {"copy", "0915", "click", "edNormal7", "type", "<Ctrl+V><Esc>"}
         << L {"edNormal7", "+__:__", "edDecimal7", "+00.00"} << "00:00" << "00:00" << 0 << 0;
+    QTest::newRow("sign key keeps the industrial value")
+        << L {"click", "edDecimal2", "type", "0001", "click", "edNormal2", "type", "-"}
+        << L {"edDecimal2", "-00.01", "edNormal2", "-00:01"} << "-00:01" << "-00:01" << 0 << 0;
+    QTest::newRow("digits after the sign key count the clock")
+        << L {"click", "edDecimal2", "type", "0001", "click", "edNormal2", "type", "-0002"}
+        << L {"edDecimal2", "-00.03", "edNormal2", "-00:02"} << "-00:02" << "-00:03" << 0 << 0;
     QTest::newRow("minute tens over a selection")
         << L {"click", "edNormal1", "type", "08<Shift+Left>75"}
         << L {"edNormal1", "+08:5_"} << "00:00" << "00:00" << 0 << 0;

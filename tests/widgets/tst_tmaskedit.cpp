@@ -297,7 +297,10 @@ void TestTMaskEdit::keySequences_data()
     QTest::newRow(". in clock beeps") << plusClock << "" << 1 << none << "." << "+__:__" << "" << 1 << 1 << false << 1;
     QTest::newRow(". in industrial jumps") << plusIndustrial << "" << 2 << none << "." << "+__.__" << "" << 4 << 1 << false << 0;
     QTest::newRow(": in industrial beeps") << plusIndustrial << "" << 1 << none << ":" << "+__.__" << "" << 1 << 1 << false << 1;
-    QTest::newRow(": on minute cell beeps") << plusClock << "0830" << 4 << none << ":" << "+08:30" << "0830" << 4 << 1 << false << 1;
+    QTest::newRow(": on hundredths cell beeps") << plusIndustrial << "0850" << 4 << none << ":" << "+08.50" << "0850" << 4 << 1 << false << 1;
+    // The tens of the minutes take 0 to 5 only: anything else is dropped there.
+    QTest::newRow(": on minute tens dropped") << plusClock << "0830" << 4 << none << ":" << "+08:30" << "0830" << 4 << 1 << false << 0;
+    QTest::newRow("letter on minute tens dropped") << plusClock << "0830" << 4 << none << "a7" << "+08:30" << "0830" << 4 << 1 << false << 0;
     QTest::newRow("letter on cell 4 beeps") << plusIndustrial << "0850" << 4 << none << "a" << "+08.50" << "0850" << 4 << 1 << false << 1;
     QTest::newRow("+ and - are no sign keys") << plusIndustrial << "0850" << 5 << none << "+-" << "+08.50" << "0850" << 5 << 1 << false << 2;
     QTest::newRow("digit on sign after Home") << plusClock << "0830" << 4 << none << "<Home>5" << "+08:30" << "0830" << 1 << 1 << true << 0;
@@ -310,7 +313,7 @@ void TestTMaskEdit::keySequences_data()
     QTest::newRow("Arabic-Indic digit") << plusClock << "" << 1 << none << QString(QChar(0x0663)) << "+__:__" << "" << 1 << 1 << false << 1;
     QTest::newRow("full-width digit") << plusClock << "" << 1 << none << QString(QChar(0xFF13)) << "+__:__" << "" << 1 << 1 << false << 1;
     QTest::newRow("umlaut") << plusClock << "" << 2 << none << QString::fromUtf8("ä") << "+__:__" << "" << 2 << 1 << false << 1;
-    QTest::newRow("emoji beeps once") << plusClock << "" << 4 << none << QString::fromUtf8("😀") << "+__:__" << "" << 4 << 1 << false << 1;
+    QTest::newRow("emoji beeps once") << plusClock << "" << 5 << none << QString::fromUtf8("😀") << "+__:__" << "" << 5 << 1 << false << 1;
     QTest::newRow("space beeps") << plusClock << "0830" << 1 << none << " " << "+08:30" << "0830" << 1 << 1 << false << 1;
     // Editing keys
     QTest::newRow("Backspace on cell 4") << plusClock << "0830" << 4 << none << "<Backspace>" << "+0_:30" << "0 30" << 2 << 1 << true << 0;
@@ -885,11 +888,9 @@ void TestTMaskEdit::keyPressHandlerSeesControlCharacters()
 void TestTMaskEdit::discardedCharacterGivesNoBeep()
 {
     TMaskEdit *field = host->clock;
-    field->setOnKeyPress([](TMaskEdit *sender, QChar &key) {
-        if (key == u'-') {
-            sender->setEditMask(minusClock);
-            key = QChar();
-        } else if (key == u'7') {
+    field->setTakesSignKeys(true);
+    field->setOnKeyPress([](TMaskEdit *, QChar &key) {
+        if (key == u'7') {
             key = QChar();
         } else if (key == u'1') {
             key = u'2';
@@ -898,8 +899,7 @@ void TestTMaskEdit::discardedCharacterGivesNoBeep()
     host->tabIntoClock();
     host->keys("0");
     host->keys("-x7");
-    // The sign the handler assigned keeps the blanks, and is the user's
-    // change.
+    // The sign key keeps the blanks, and is the user's change.
     QCOMPARE(field->displayText(), "-0_:__");
     QVERIFY(field->isModified());
     QCOMPARE(host->beeps->count(), 1); // the letter only

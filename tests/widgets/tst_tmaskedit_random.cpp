@@ -48,19 +48,6 @@ QString expectedFieldText(const QString &display)
     return digits.replace(u'_', u' ');
 }
 
-// Mirrors the window's clock key-press handler: sign keys and the minute rule.
-void signAndMinuteRule(TMaskEdit *sender, QChar &key)
-{
-    if (key == u'-' || key == u'+') {
-        QString mask = sender->editMask();
-        mask[1] = key;
-        sender->setEditMask(mask);
-        key = QChar();
-    } else if (sender->caretPos() == 4 && !(key >= u'0' && key <= u'5')) {
-        key = QChar();
-    }
-}
-
 } // namespace
 
 QChar TestTMaskEditRandom::randomChar()
@@ -246,7 +233,8 @@ void TestTMaskEditRandom::randomEventsKeepCellsIntact()
     QLocale::setDefault(QLocale::c());
 
     FieldHost host;
-    host.clock->setOnKeyPress(signAndMinuteRule);
+    // As in the window: the clock field switches its sign by key.
+    host.clock->setTakesSignKeys(true);
     host.tabIntoClock();
     for (int i = 0; i < events; ++i) {
         randomEvent(host);

@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Tests of the rows model: which field of a row counts, what an edit, a sign
+// key, Escape's undo, a key release and Löschen do to a row, and the totals
+// taken from what the rows count.
+
+#include "timecalc/timerows.h"
+
+#include <QtTest>
+
+using namespace timecalc;
+
+namespace {
+
+// "+0830", "-0001", "+", "+83_": a sign and a field text, "_" for a space.
+FieldValue valueOf(QStringView text)
+{
+    return {text.startsWith(u'-'), text.sliced(1).toString().replace(u'_', u' ').toStdString()};
+}
+
+QString textOf(const FieldValue &value)
+{
+    return (value.negative ? QStringLiteral("-") : QStringLiteral("+")) +
+        QString::fromStdString(value.digits).replace(u' ', u'_');
+}
+
+Column columnOf(QStringView name)
+{
+    return name == u"C" ? Column::Clock : Column::Industrial;
+}
+
+QString countedOf(const TimeRows::Row &row)
+{
+    if (!row.counted)
+        return QStringLiteral("-");
+    return *row.counted == Column::Clock ? QStringLiteral("C") : QStringLiteral("I");
+}
+
+// Steps, each "enter ROW", "edit ROW C|I VALUE", "undo ROW C|I VALUE",
+// "convert ROW C|I" or "clear", separated by ";".
+void perform(TimeRows &rows, const QString &steps)
+{
+    for (const QString &step : steps.split(u';', Qt::SkipEmptyParts)) {
+        const QStringList words = step.split(u' ', Qt::SkipEmptyParts);
+        const QString &verb = words.at(0);
+        if (verb == u"clear") {
+            rows.clear();
+            continue;
+        }
+        const int row = words.at(1).toInt();
+        if (verb == u"enter")
+            rows.enter(row);
+        else if (verb == u"edit")
+            rows.edit(row, columnOf(words.at(2)), valueOf(words.at(3)));
+        else if (verb == u"undo")
+            rows.undo(row, columnOf(words.at(2)), valueOf(words.at(3)));
+        else if (verb == u"convert")
+            rows.convert(row, columnOf(words.at(2)));
+        else
+            QFAIL(qPrintable(QStringLiteral("no step \"%1\"").arg(step)));
+    }
+}
+
+} // namespace
+
+class TestTimeRows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rowRules_data();
+    void rowRules();
+    void totalsAddWhatRowsCount_data();
+    void totalsAddWhatRowsCount();
+};
+
+// What a row shows and counts after the user's steps; row 0 is looked at.
+void TestTimeRows::rowRules_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("clock");
+    QTest::addColumn<QString>("industrial");
+    QTest::addColumn<QString>("counted");
+    QTest::addColumn<bool>("totalsShown");
+
+    QTest::newRow("new") << "" << "+" << "+" << "-" << false;
+    QTest::newRow("release in an empty row converts it")
+        << "convert 0 C" << "+" << "+0000" << "-" << true;
+    QTest::newRow("release in the other empty field converts from there")
+        << "convert 0 C;convert 0 I" << "+0000" << "+0000" << "-" << true;
+    QTest::newRow("clock edit counts and converts")
+        << "edit 0 C +0830" << "+0830" << "+0850" << "C" << true;
+    QTest::newRow("industrial edit counts and converts")
+        << "edit 0 I -0001" << "-0001" << "-0001" << "I" << true;
+    QTest::newRow("release keeps the typed hundredths")
+        << "edit 0 I +0001;convert 0 C" << "+0001" << "+0001" << "I" << true;
+    QTest::newRow("incomplete clock converts to zero")
+        << "edit 0 C +83_" << "+83_" << "+0000" << "C" << true;
+    QTest::newRow("sign key keeps the counted size")
+        << "edit 0 I +0001;edit 0 C -0001" << "-0001" << "-0001" << "I" << true;
+    QTest::newRow("sign key back to plus")
+        << "edit 0 I +0001;edit 0 C -0001;edit 0 C +0001" << "+0001" << "+0001" << "I" << true;
+    QTest::newRow("sign key in the counted field converts")
+        << "edit 0 C +0830;edit 0 C -0830" << "-0830" << "-0850" << "C" << true;
+    QTest::newRow("digits after the sign count")
+        << "edit 0 I +0001;edit 0 C -0001;edit 0 C -0002" << "-0002" << "-0003" << "C" << true;
+    QTest::newRow("sign of a row that counts nothing")
+        << "edit 0 C -" << "-" << "-0000" << "C" << true;
+    QTest::newRow("undo brings back the row as entered")
+        << "edit 0 I +0001;enter 0;edit 0 C +0005;undo 0 C +0001"
+        << "+0001" << "+0001" << "I" << true;
+    QTest::newRow("undo of a sign key")
+        << "edit 0 I +0050;enter 0;edit 0 C -0030;undo 0 C +0030"
+        << "+0030" << "+0050" << "I" << true;
+    QTest::newRow("undo in a row never changed counts nothing")
+        << "enter 0;edit 0 C +0830;undo 0 C +" << "+" << "+0000" << "-" << true;
+    QTest::newRow("undo after the other field was edited")
+        << "enter 0;edit 0 I +0100;enter 0;edit 0 C +0200;undo 0 C +0100"
+        << "+0100" << "+0100" << "I" << true;
+    QTest::newRow("clear empties and counts nothing")
+        << "edit 0 C -1200;clear" << "+" << "+" << "-" << false;
+    QTest::newRow("clear is what the undo brings back")
+        << "edit 0 C +1200;enter 0;clear;edit 0 C +3;undo 0 C +"
+        << "+" << "+0000" << "-" << true;
+    // clang-format on
+}
+
+void TestTimeRows::rowRules()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, clock);
+    QFETCH(QString, industrial);
+    QFETCH(QString, counted);
+    QFETCH(bool, totalsShown);
+
+    TimeRows rows;
+    perform(rows, steps);
+    const TimeRows::Row &row = rows.row(0);
+    QCOMPARE(textOf(row.clock), clock);
+    QCOMPARE(textOf(row.industrial), industrial);
+    QCOMPARE(countedOf(row), counted);
+    QCOMPARE(rows.totalsShown(), totalsShown);
+    // The other rows are untouched.
+    for (int i = 1; i < TimeRows::RowCount; ++i)
+        QCOMPARE(rows.row(i), TimeRows::Row {});
+}
+
+// The totals add each row's counted field exactly and round once.
+void TestTimeRows::totalsAddWhatRowsCount_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("clockTotal");
+    QTest::addColumn<QString>("industrialTotal");
+
+    QTest::newRow("nothing") << "" << "00:00" << "00:00";
+    QTest::newRow("one clock row") << "edit 0 C +0830" << "08:30" << "08:50";
+    QTest::newRow("clock and industrial rows")
+        << "edit 0 C +0830;edit 1 I -0125" << "07:15" << "07:25";
+    QTest::newRow("ten hundredths are six minutes")
+        << "edit 0 I +0001;edit 1 I +0001;edit 2 I +0001;edit 3 I +0001;edit 4 I +0001;"
+           "edit 5 I +0001;edit 6 I +0001;edit 7 I +0001;edit 8 I +0001;edit 9 I +0001"
+        << "00:06" << "00:10";
+    QTest::newRow("the counted field, not the shown conversion")
+        << "edit 0 I +0001;edit 1 I +0001;convert 0 C;convert 1 C" << "00:01" << "00:02";
+    QTest::newRow("negative sign key keeps the hundredth")
+        << "edit 1 I +0001;edit 1 C -0001" << "-00:01" << "-00:01";
+    QTest::newRow("a converted empty row counts nothing")
+        << "convert 3 C;edit 0 C +0100" << "01:00" << "01:00";
+    QTest::newRow("incomplete field counts zero") << "edit 0 C +83_;edit 1 C +0100" << "01:00" << "01:00";
+    QTest::newRow("after clear") << "edit 0 C +0830;clear;edit 1 C +0100" << "01:00" << "01:00";
+    // clang-format on
+}
+
+void TestTimeRows::totalsAddWhatRowsCount()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, clockTotal);
+    QFETCH(QString, industrialTotal);
+
+    TimeRows rows;
+    perform(rows, steps);
+    QCOMPARE(QString::fromStdString(clockTotalText(rows.total())), clockTotal);
+    QCOMPARE(QString::fromStdString(industrialTotalText(rows.total())), industrialTotal);
+}
+
+QTEST_GUILESS_MAIN(TestTimeRows)
+#include "tst_timerows.moc"

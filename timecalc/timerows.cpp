@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "timecalc/timerows.h"
+
+#include "timecalc/conversions.h"
+
+#include <cassert>
+
+namespace timecalc {
+
+const TimeRows::Row &TimeRows::row(int index) const
+{
+    assert(index >= 0 && index < RowCount);
+    return m_rows[static_cast<std::size_t>(index)];
+}
+
+void TimeRows::enter(int row)
+{
+    const auto index = static_cast<std::size_t>(row);
+    m_onEntry[index] = m_rows[index];
+}
+
+void TimeRows::edit(int row, Column column, const FieldValue &value)
+{
+    Row &r = m_rows[static_cast<std::size_t>(row)];
+    FieldValue &field = r[column];
+    const bool signOnly = value.digits == field.digits && value.negative != field.negative;
+    field = value;
+    if (signOnly && r.counted == otherColumn(column)) {
+        r[otherColumn(column)].negative = value.negative;
+    } else {
+        r.counted = column;
+        convertFrom(r, column);
+    }
+    m_totalsShown = true;
+}
+
+void TimeRows::undo(int row, Column column, const FieldValue &value)
+{
+    const auto index = static_cast<std::size_t>(row);
+    Row &r = m_rows[index];
+    const Row &onEntry = m_onEntry[index];
+    r.counted = onEntry.counted;
+    r[column] = value;
+    r[otherColumn(column)] = onEntry[otherColumn(column)];
+    convertFrom(r, r.counted.value_or(column));
+    m_totalsShown = true;
+}
+
+void TimeRows::convert(int row, Column column)
+{
+    Row &r = m_rows[static_cast<std::size_t>(row)];
+    if (!r.counted)
+        convertFrom(r, column);
+    m_totalsShown = true;
+}
+
+void TimeRows::clear()
+{
+    m_rows = {};
+    m_onEntry = {};
+    m_totalsShown = false;
+}
+
+Units TimeRows::total() const
+{
+    Units total = 0;
+    for (const Row &r : m_rows) {
+        if (r.counted == Column::Clock)
+            total += unitsOf(readNormal(r.clock.digits, r.clock.negative));
+        else if (r.counted == Column::Industrial)
+            total += unitsOf(readDecimal(r.industrial.digits, r.industrial.negative));
+    }
+    return total;
+}
+
+void TimeRows::convertFrom(Row &row, Column column)
+{
+    const FieldValue &from = row[column];
+    FieldValue &to = row[otherColumn(column)];
+    to.digits =
+        column == Column::Clock ? normalToDecimal(from.digits) : decimalToNormal(from.digits);
+    to.negative = from.negative;
+}
+
+} // namespace timecalc

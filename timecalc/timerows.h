@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "timecalc/totals.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace timecalc {
+
+// The two columns of the window: clock time and industrial time.
+enum class Column { Clock, Industrial };
+
+constexpr Column otherColumn(Column column)
+{
+    return column == Column::Clock ? Column::Industrial : Column::Clock;
+}
+
+// What a time field holds: its sign and its field text, the four digit
+// cells without sign and separator ("0830"; blanks at the front dropped,
+// other blanks as spaces).
+struct FieldValue
+{
+    bool negative = false;
+    std::string digits;
+
+    friend bool operator==(const FieldValue &, const FieldValue &) = default;
+};
+
+// The rows of the converter and the rules that keep their totals exact,
+// without any widget. Each row holds the values of its clock and its
+// industrial field and which of the two counts: the one the user changed
+// last, or none in a row the user has not changed since it was cleared.
+// A row converts from the field that counts, so moving the focus never
+// rewrites a typed value, and the totals add what the rows count exactly
+// before rounding once. The window tells the model what the user did and
+// shows the values the model gives back.
+class TimeRows
+{
+public:
+    static constexpr int RowCount = 10;
+
+    struct Row
+    {
+        FieldValue clock;
+        FieldValue industrial;
+        std::optional<Column> counted;
+
+        const FieldValue &operator[](Column column) const
+        {
+            return column == Column::Clock ? clock : industrial;
+        }
+        FieldValue &operator[](Column column)
+        {
+            return column == Column::Clock ? clock : industrial;
+        }
+
+        friend bool operator==(const Row &, const Row &) = default;
+    };
+
+    // Row 0 to RowCount - 1.
+    const Row &row(int index) const;
+
+    // A field of the row received the focus: the row as it is now is what
+    // Escape's undo in that field brings back.
+    void enter(int row);
+    // The user changed a field to `value`. A change of the sign alone, in a
+    // row that counts its other field, changes the sign of the row and keeps
+    // the size that field holds; any other change makes the field count and
+    // converts the row from it.
+    void edit(int row, Column column, const FieldValue &value);
+    // Escape's undo brought the field back to `value`: the row's other field
+    // and which field counts come back as they were on entering, and the row
+    // converts again.
+    void undo(int row, Column column, const FieldValue &value);
+    // A key was released in a field: the row converts from the field that
+    // counts, or from that field in a row that counts none. A row that
+    // counts a field was converted from it by the change that made it count.
+    void convert(int row, Column column);
+    // Löschen: every field empty and plus, no row counts, the totals blank.
+    void clear();
+
+    // Whether the totals show a value: from the first conversion after
+    // clear() on.
+    bool totalsShown() const { return m_totalsShown; }
+    // The exact sum of what the rows count.
+    Units total() const;
+
+private:
+    static void convertFrom(Row &row, Column column);
+
+    std::array<Row, RowCount> m_rows {};
+    std::array<Row, RowCount> m_onEntry {};
+    bool m_totalsShown = false;
+};
+
+} // namespace timecalc
