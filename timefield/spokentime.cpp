@@ -2,10 +2,10 @@
 
 #include "timefield/spokentime.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -14,12 +14,48 @@ bool isBlank(QChar c)
     return c == u'_' || c == u' ';
 }
 
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool isCell(QChar c)
+{
+    return isDigit(c) || isBlank(c);
+}
+
 // Hour cells are complete when their last cell holds a digit and no blank
 // follows a digit; a blank tens cell ("_8") is an ordinary short hour.
-bool hoursComplete(const QString &cells)
+bool hoursComplete(QStringView cells)
 {
-    static const QRegularExpression complete(QStringLiteral("^[_ ]*[0-9]+$"));
-    return complete.match(cells).hasMatch();
+    const auto firstDigit = std::find_if_not(cells.begin(), cells.end(), isBlank);
+    return firstDigit != cells.end() && std::all_of(firstDigit, cells.end(), isDigit);
+}
+
+// A sign or none, one or more hour cells, one separator that is no cell, two
+// minute or hundredth cells; a line end after them is passed over. Read by
+// hand: the field describes itself on every keystroke.
+struct TimeShape
+{
+    QStringView sign;
+    QStringView hourCells;
+    QStringView minuteCells;
+};
+
+std::optional<TimeShape> timeShapeOf(QStringView display)
+{
+    if (display.endsWith(u'\n'))
+        display.chop(1);
+    const qsizetype signLength = display.startsWith(u'+') || display.startsWith(u'-') ? 1 : 0;
+    const qsizetype separator = display.size() - 3;
+    if (separator <= signLength || isCell(display[separator]))
+        return std::nullopt;
+    const QStringView hourCells = display.sliced(signLength, separator - signLength);
+    const QStringView minuteCells = display.sliced(separator + 1);
+    if (!std::all_of(hourCells.begin(), hourCells.end(), isCell) ||
+        !std::all_of(minuteCells.begin(), minuteCells.end(), isCell))
+        return std::nullopt;
+    return TimeShape {display.first(signLength), hourCells, minuteCells};
 }
 
 // "08" → "8", "000" → "0": spoken without leading zeros, and without
@@ -44,16 +80,13 @@ QString spokenTime(const QString &display, TimeNotation notation)
     if (display.isEmpty())
         return QStringLiteral("leer");
 
-    // Sign, hour cells, one separator, two minute or hundredth cells.
-    static const QRegularExpression timeShape(
-        QStringLiteral("^([+-]?)([0-9_ ]+)[^0-9_ ]([0-9_ ]{2})$"));
-    const QRegularExpressionMatch match = timeShape.match(display);
-    if (!match.hasMatch())
+    const std::optional<TimeShape> shape = timeShapeOf(display);
+    if (!shape)
         return display;
 
-    const QString sign = match.captured(1);
-    const QString hourCells = match.captured(2);
-    const QString minuteCells = match.captured(3);
+    const QStringView sign = shape->sign;
+    const QStringView hourCells = shape->hourCells;
+    const QString minuteCells = shape->minuteCells.toString();
 
     QStringList words;
     if (sign == u"+")
@@ -72,7 +105,7 @@ QString spokenTime(const QString &display, TimeNotation notation)
     const bool hoursRead = hoursComplete(hourCells);
     const bool minutesRead = !isBlank(minuteCells.at(0)) && !isBlank(minuteCells.at(1));
     const QString hours =
-        hoursRead ? withoutLeadingZeros(QString(hourCells).remove(u'_').remove(u' ')) : QString();
+        hoursRead ? withoutLeadingZeros(hourCells.toString().remove(u'_').remove(u' ')) : QString();
 
     if (notation == TimeNotation::Industrial) {
         // One decimal number, always plural ("1,00 Stunden"); with the

@@ -9,7 +9,6 @@
 #include "widgets/focusleavecheck.h"
 #include "widgets/tmaskeditaccessible.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -104,19 +103,8 @@ void TMaskEdit::discardUndo()
 
 void TMaskEdit::describeCells()
 {
-    // Screen readers hear the time in words, never the blank cells. Worded
-    // only for someone who listens: a screen reader, or whoever has asked
-    // for the field's accessible interface.
-    if (!m_describing && !QAccessible::isActive())
-        return;
+    // Screen readers hear the time in words, never the blank cells.
     setAccessibleDescription(spokenTime(m_cells.display(), notationOf(m_cells.mask())));
-}
-
-void TMaskEdit::startDescribing()
-{
-    if (std::exchange(m_describing, true))
-        return;
-    describeCells();
 }
 
 QString TMaskEdit::displayText() const

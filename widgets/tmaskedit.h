@@ -158,10 +158,6 @@ private:
     // Shows the cells and, with the focus, the selection in the line edit.
     void showCells();
     void describeCells();
-    // From now on the accessible description follows the cells: assistive
-    // technology has asked for the field.
-    void startDescribing();
-    friend class TMaskEditAccessible;
     // Takes over a selection that QLineEdit's own functions made (selectAll(),
     // setCursorPosition(), accessibility), so that the cells follow what is
     // shown.
@@ -174,8 +170,6 @@ private:
     // Set while this class itself changes the line edit's text or selection.
     bool m_updatingLineEdit = false;
     bool m_failedCheck = false;
-    // Set once someone listens to the spoken form of the cells.
-    bool m_describing = false;
     // Set from a press of Escape that the field took to its release.
     bool m_escapeHeld = false;
     quint64 m_escapeReleaseTime = 0;

@@ -27,9 +27,6 @@ QAccessibleInterface *createInterface(const QString &className, QObject *object)
 TMaskEditAccessible::TMaskEditAccessible(QLineEdit *field)
     : QAccessibleWidget(field, QAccessible::EditableText)
 {
-    // Whoever asks for the interface may read the description next.
-    if (auto *timeField = qobject_cast<TMaskEdit *>(field))
-        timeField->startDescribing();
 }
 
 void TMaskEditAccessible::install()
