@@ -152,10 +152,10 @@ void TFormStundenwandler::createControls()
     };
     // Clock fields first: the focus chain follows the order of creation.
     for (int i = 0; i < RowCount; ++i)
-        m_fields[i].normal = createField(QStringLiteral("edNormal"), QStringLiteral("Uhrzeit"),
+        m_fields[i].clock = createField(QStringLiteral("edNormal"), QStringLiteral("Uhrzeit"),
             i + 1, normalLeft, TimeNotation::Clock);
     for (int i = 0; i < RowCount; ++i)
-        m_fields[i].decimal = createField(QStringLiteral("edDecimal"),
+        m_fields[i].industrial = createField(QStringLiteral("edDecimal"),
             QStringLiteral("Industriezeit"), i + 1, decimalLeft, TimeNotation::Industrial);
 
     // The rule above the totals: a dark line over a light one.
@@ -198,9 +198,9 @@ void TFormStundenwandler::setupTabOrder()
 {
     std::vector<QWidget *> chain {btnLoeschen, btnBeenden};
     for (const RowFields &row : m_fields)
-        chain.push_back(row.normal);
+        chain.push_back(row.clock);
     for (const RowFields &row : m_fields)
-        chain.push_back(row.decimal);
+        chain.push_back(row.industrial);
     for (std::size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
@@ -214,11 +214,11 @@ void TFormStundenwandler::bindHandlers()
         const RowFields &fields = m_fields[row];
         // The sign keys switch the sign of a clock field, and of the first
         // industrial field only.
-        fields.normal->setTakesSignKeys(true);
-        fields.decimal->setTakesSignKeys(row == 0);
-        connect(fields.normal, &TMaskEdit::keyUp, this, [this, row] { edNormalKeyUp(row); });
-        connect(fields.decimal, &TMaskEdit::keyUp, this, [this, row] { edDecimalKeyUp(row); });
-        for (TMaskEdit *field : {fields.normal, fields.decimal}) {
+        fields.clock->setTakesSignKeys(true);
+        fields.industrial->setTakesSignKeys(row == 0);
+        connect(fields.clock, &TMaskEdit::keyUp, this, [this, row] { edNormalKeyUp(row); });
+        connect(fields.industrial, &TMaskEdit::keyUp, this, [this, row] { edDecimalKeyUp(row); });
+        for (TMaskEdit *field : {fields.clock, fields.industrial}) {
             // Every edit converts the row at once as well: the release of
             // the key may reach another field (a Tab pressed before the
             // digit was let go), or none at all (Escape's undo, the field's
@@ -264,19 +264,19 @@ void TFormStundenwandler::bindHandlers()
 int TFormStundenwandler::rowOf(const TMaskEdit *field) const
 {
     const auto row = std::find_if(m_fields.begin(), m_fields.end(),
-        [field](const RowFields &r) { return r.normal == field || r.decimal == field; });
+        [field](const RowFields &r) { return r.clock == field || r.industrial == field; });
     Q_ASSERT(row != m_fields.end());
     return int(row - m_fields.begin());
 }
 
 TFormStundenwandler::Column TFormStundenwandler::columnOf(const TMaskEdit *field) const
 {
-    return m_fields[rowOf(field)].normal == field ? Column::Clock : Column::Industrial;
+    return m_fields[rowOf(field)].clock == field ? Column::Clock : Column::Industrial;
 }
 
 TMaskEdit *TFormStundenwandler::fieldAt(int row, Column column) const
 {
-    return column == Column::Clock ? m_fields[row].normal : m_fields[row].decimal;
+    return column == Column::Clock ? m_fields[row].clock : m_fields[row].industrial;
 }
 
 timecalc::FieldValue TFormStundenwandler::valueOf(const TMaskEdit *field)

@@ -48,8 +48,8 @@ private:
     // The two time fields of a row; what they hold and count is the model's.
     struct RowFields
     {
-        TMaskEdit *normal = nullptr;
-        TMaskEdit *decimal = nullptr;
+        TMaskEdit *clock = nullptr;
+        TMaskEdit *industrial = nullptr;
     };
 
     void createControls();
