@@ -235,12 +235,17 @@ bool TimeCells::takesDigit(int cell, QChar digit) const
 
 bool TimeCells::applySignKey(QChar key)
 {
-    if (!m_takesSignKeys || (key != u'-' && key != u'+'))
+    return m_takesSignKeys && setSignByUser(key);
+}
+
+bool TimeCells::setSignByUser(QChar sign)
+{
+    if (sign != u'-' && sign != u'+')
         return false;
     const TimeNotation notation = m_clockMask ? TimeNotation::Clock : TimeNotation::Industrial;
     const int caret = caretPos();
     const bool wideSelection = selectionLength() > 1;
-    if (!setMaskByUser(timeMask(notation, key == u'-' ? TimeSign::Minus : TimeSign::Plus)))
+    if (!setMaskByUser(timeMask(notation, sign == u'-' ? TimeSign::Minus : TimeSign::Plus)))
         return false;
     // A selection of several cells, as after entering by Tab, stays whole:
     // narrowed to the sign cell it would swallow the first digit typed after

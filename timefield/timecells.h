@@ -62,11 +62,14 @@ public:
     // Off, they are refused like any other character that no cell takes.
     void setTakesSignKeys(bool takes) { m_takesSignKeys = takes; }
     bool takesSignKeys() const { return m_takesSignKeys; }
-    // A sign key ("-" or "+") of a field that takes them: the sign cell
-    // switches, everything else stays, and the caret cell is selected again
-    // (a selection of several cells stays whole). False when the field takes
-    // no sign keys, `key` is none or the sign is already shown.
+    // A sign key ("-" or "+") of a field that takes them: setSignByUser().
+    // False when the field takes no sign keys or `key` is no sign key.
     bool applySignKey(QChar key);
+    // The user's sign ("-" or "+"): the sign cell switches, everything else
+    // stays, and the caret cell is selected again (a selection of several
+    // cells stays whole). False when the sign is already shown or `sign` is
+    // none.
+    bool setSignByUser(QChar sign);
 
     void setTimeSeparator(QChar separator);
     QChar timeSeparator() const { return m_timeSeparator; }
@@ -166,6 +169,9 @@ public:
         takeRestoreText();
         m_modified = false;
     }
+    // A change of the user's that left the cells as they are (a paste
+    // handed to the field's owner): Escape now undoes.
+    void markModified() { m_modified = true; }
 
     // The first required digit cell that is blank or a space, or NoCell.
     int firstIncompleteCell() const;

@@ -10,8 +10,9 @@ FieldCommand withControl(int key, QChar text, bool shift)
 {
     // Only the clipboard keys and select all do something; undo, redo and
     // the word deletions of a line edit do not.
+    // Ctrl+Shift+C is the window's: it copies the rows.
     if (key == Qt::Key_C || text == QChar(CtrlC))
-        return FieldCommand::Copy;
+        return shift ? FieldCommand::None : FieldCommand::Copy;
     if (key == Qt::Key_V || text == QChar(CtrlV))
         return FieldCommand::Paste;
     if (key == Qt::Key_X || text == QChar(CtrlX))

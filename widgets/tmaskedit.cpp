@@ -138,6 +138,11 @@ void TMaskEdit::setOnKeyPress(KeyPressHandler handler)
     m_onKeyPress = std::move(handler);
 }
 
+void TMaskEdit::setOnPaste(PasteHandler handler)
+{
+    m_onPaste = std::move(handler);
+}
+
 bool TMaskEdit::validateEdit()
 {
     if (!m_cells.isModified())
@@ -163,9 +168,12 @@ template<typename Action> void TMaskEdit::userEdit(Action &&action)
 {
     const QString before = m_cells.display();
     m_undid = false;
+    m_pasteTaken = false;
     guarded(action);
     if (std::exchange(m_undid, false))
         guarded([this] { emit undone(this); });
+    else if (std::exchange(m_pasteTaken, false))
+        return;
     else if (m_cells.display() != before)
         guarded([this] { emit edited(this); });
 }
@@ -470,6 +478,19 @@ void TMaskEdit::cutToClipboard()
 void TMaskEdit::pasteFromClipboard()
 {
     const QString text = QGuiApplication::clipboard()->text();
+    switch (m_onPaste ? m_onPaste(this, text) : PasteOutcome::Declined) {
+    case PasteOutcome::Declined:
+        break;
+    case PasteOutcome::Taken:
+        m_cells.markModified();
+        m_cells.placeCaret(TimeCells::EndPos);
+        showCells();
+        m_pasteTaken = true;
+        return;
+    case PasteOutcome::Refused:
+        beep();
+        return;
+    }
     // A whole time goes into its cells wherever the caret stands; any other
     // text is laid in by position.
     if (const auto time = m_cells.wholeTimeOf(text)) {
@@ -488,10 +509,11 @@ bool TMaskEdit::takeSign(QChar sign)
 {
     if (m_cells.cellChar(TimeCells::SignCell) == sign)
         return true;
-    // As its key: the key-press handler may still refuse it.
+    // As its key: the key-press handler may still refuse it. A field that
+    // takes no sign keys takes the sign of a pasted time all the same.
     QChar key = sign;
     offerToHandler(key);
-    return m_cells.applySignKey(key);
+    return m_cells.setSignByUser(key);
 }
 
 void TMaskEdit::deleteSelection()

@@ -76,6 +76,16 @@ public:
     using KeyPressHandler = std::function<void(TMaskEdit *sender, QChar &key)>;
     void setOnKeyPress(KeyPressHandler handler);
 
+    // What became of clipboard text offered to the paste handler: left to
+    // the field, taken (the handler has shown it), or refused (the field
+    // beeps and changes nothing).
+    enum class PasteOutcome { Declined, Taken, Refused };
+    // Called for every paste into the field (keys and edit menu) before the
+    // field lays the text into its cells. A paste that the handler took is
+    // the user's change: Escape right after it emits undone.
+    using PasteHandler = std::function<PasteOutcome(TMaskEdit *sender, const QString &text)>;
+    void setOnPaste(PasteHandler handler);
+
     // Checks the required digit cells as on leaving the field; an unmodified
     // field always passes. On failure the caret goes to the failing cell, the
     // field beeps and emits entryError.
@@ -147,8 +157,8 @@ private:
     void copyToClipboard();
     void cutToClipboard();
     void pasteFromClipboard();
-    // The sign of a pasted time, given as its key would give it; false when
-    // the field keeps another sign.
+    // The sign of a pasted time: the key-press handler may refuse it as a
+    // key; false when the field keeps another sign.
     bool takeSign(QChar sign);
     void deleteSelection();
     void selectAllCells();
@@ -167,6 +177,7 @@ private:
 
     TimeCells m_cells;
     KeyPressHandler m_onKeyPress;
+    PasteHandler m_onPaste;
     // Set while this class itself changes the line edit's text or selection.
     bool m_updatingLineEdit = false;
     bool m_failedCheck = false;
@@ -175,6 +186,9 @@ private:
     quint64 m_escapeReleaseTime = 0;
     // Set by Escape's undo within one editing action.
     bool m_undid = false;
+    // Set within one editing action when the paste handler took a paste:
+    // its owner has shown the change already.
+    bool m_pasteTaken = false;
     bool m_wordMovePending = false;
     bool m_mouseSelecting = false;
     int m_pressCell = 0;

@@ -722,9 +722,13 @@ void TestHandlers::userValueKept_data()
     QTest::newRow("paste a sign into the first industrial field")
         << L {"copy", "-1,25", "click", "edDecimal1", "type", "<Ctrl+V>"}
         << L {"edDecimal1", "-01.25", "edNormal1", "-01:15"} << "-01:15" << "-01:25" << 0 << 0;
-    QTest::newRow("paste a sign where no sign key works")
+    // No sign key works there, but a pasted time brings its sign.
+    QTest::newRow("paste a sign into another industrial field")
         << L {"copy", "-1.25", "click", "edDecimal2", "type", "<Ctrl+V>"}
-        << L {"edDecimal2", "+__.__", "edNormal2", "+00:00"} << "00:00" << "00:00" << 0 << 1;
+        << L {"edDecimal2", "-01.25", "edNormal2", "-01:15"} << "-01:15" << "-01:25" << 0 << 0;
+    QTest::newRow("paste only the sign into another industrial field")
+        << L {"click", "edDecimal3", "type", "0001", "copy", "-0.01", "click", "edDecimal3", "type", "<Ctrl+V>"}
+        << L {"edDecimal3", "-00.01", "edNormal3", "-00:01"} << "-00:01" << "-00:01" << 0 << 0;
     QTest::newRow("pasted digits are checked on leaving")
         << L {"copy", "83", "click", "edNormal1", "type", "<Ctrl+V><Tab>"}
         << L {"edNormal1", "+83:__"} << "00:00" << "00:00" << 1 << 1;

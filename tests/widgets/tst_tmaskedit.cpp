@@ -366,7 +366,8 @@ void TestTMaskEdit::keySequences_data()
     QTest::newRow("paste whole time, minute tens 7") << plusClock << "0830" << 1 << "9:75" << "<Ctrl+V>" << "+09:_5" << "09 5" << 6 << 0 << true << 0;
     QTest::newRow("paste whole industrial time") << plusIndustrial << "" << 1 << "8,75" << "<Ctrl+V>" << "+08.75" << "0875" << 6 << 0 << true << 0;
     // Without a key-press handler the field takes no sign keys.
-    QTest::newRow("paste other sign refused") << plusClock << "0830" << 2 << "-12:34" << "<Ctrl+V>" << "+08:30" << "0830" << 2 << 1 << false << 1;
+    // A pasted time brings its sign, also where no sign key works.
+    QTest::newRow("paste other sign") << plusClock << "0830" << 2 << "-12:34" << "<Ctrl+V>" << "-12:34" << "1234" << 6 << 0 << true << 0;
     // Enter and Escape
     QTest::newRow("Escape brings back") << plusClock << "0830" << AfterTab << none << "12<Esc>" << "+08:30" << "0830" << 1 << 1 << false << 0;
     QTest::newRow("Enter on complete entry") << plusClock << "" << 1 << none << "0830<Return>" << "+08:30" << "0830" << 6 << 0 << true << 0;
