@@ -110,6 +110,12 @@ public:
         m_restore = m_cells;
         m_restoreMask = m_maskText;
     }
+    // What revert() brings back: the cells and the mask of `earlier`.
+    void takeRestoreTextOf(const TimeCells &earlier)
+    {
+        m_restore = earlier.m_cells;
+        m_restoreMask = earlier.m_maskText;
+    }
 
     // One typed character. A sign key of a field that takes them switches
     // the sign. The tens of the minutes of a clock field take 0 to 5 only:
@@ -169,8 +175,8 @@ public:
         takeRestoreText();
         m_modified = false;
     }
-    // A change of the user's that left the cells as they are (a paste
-    // handed to the field's owner): Escape now undoes.
+    // A change of the user's made through the field's owner (a paste it
+    // took): Escape now undoes.
     void markModified() { m_modified = true; }
 
     // The first required digit cell that is blank or a space, or NoCell.

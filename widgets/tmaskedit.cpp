@@ -107,6 +107,11 @@ void TMaskEdit::describeCells()
     setAccessibleDescription(spokenTime(m_cells.display(), notationOf(m_cells.mask())));
 }
 
+QChar TMaskEdit::timeSeparator() const
+{
+    return m_cells.timeSeparator();
+}
+
 QString TMaskEdit::displayText() const
 {
     return m_cells.display();
@@ -478,10 +483,14 @@ void TMaskEdit::cutToClipboard()
 void TMaskEdit::pasteFromClipboard()
 {
     const QString text = QGuiApplication::clipboard()->text();
+    const TimeCells beforePaste = m_cells;
     switch (m_onPaste ? m_onPaste(this, text) : PasteOutcome::Declined) {
     case PasteOutcome::Declined:
         break;
     case PasteOutcome::Taken:
+        // Escape right after it brings back the cells from before the paste,
+        // blanks and all, whatever the owner assigned meanwhile.
+        m_cells.takeRestoreTextOf(beforePaste);
         m_cells.markModified();
         m_cells.placeCaret(TimeCells::EndPos);
         showCells();

@@ -60,6 +60,9 @@ public:
 
     // The six cells as shown, blanks as "_".
     QString displayText() const;
+    // What a clock field shows between hours and minutes: the user's time
+    // separator.
+    QChar timeSeparator() const;
 
     // Start of the selection, 0 to 6.
     int caretPos() const;
@@ -82,7 +85,8 @@ public:
     enum class PasteOutcome { Declined, Taken, Refused };
     // Called for every paste into the field (keys and edit menu) before the
     // field lays the text into its cells. A paste that the handler took is
-    // the user's change: Escape right after it emits undone.
+    // the user's change: Escape right after it brings back the cells from
+    // before the paste and emits undone.
     using PasteHandler = std::function<PasteOutcome(TMaskEdit *sender, const QString &text)>;
     void setOnPaste(PasteHandler handler);
 
