@@ -3,9 +3,10 @@
 #pragma once
 
 // The time arithmetic of Stundenwandler: number text rules, the row
-// conversions between clock and industrial time, and the column totals.
-// Standard C++ only.
+// conversions between clock and industrial time, the column totals, and the
+// texts copied to and pasted from the clipboard. Standard C++ only.
 
+#include "timecalc/clipboardtext.h"
 #include "timecalc/conversions.h"
 #include "timecalc/numberrules.h"
 #include "timecalc/textops.h"
