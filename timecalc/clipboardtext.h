@@ -64,8 +64,10 @@ struct PasteError
     PasteProblem problem;
     // 1-based.
     std::size_t line;
-    // The line for a message: at most 40 characters, ending in "…" when cut,
-    // with control characters and bytes that are not UTF-8 replaced by U+FFFD.
+    // The line for a message: at most 40 characters, ending in "…" when cut.
+    // Control characters but tab, the line and paragraph separators, the
+    // direction overrides and bytes that are not UTF-8 are each shown as
+    // U+FFFD, so that the message stays one line of valid UTF-8.
     std::string lineText;
     // The rows there were, for NoRowLeft.
     std::size_t rowsAvailable;
@@ -91,7 +93,8 @@ struct ColumnReading
 // Hours go up to 99 (leading zeros allowed), minutes up to 59; only ASCII
 // digits count as digits. Lines below the last row whose cell is blank are
 // dropped; the first one with a value there is a NoRowLeft error. `times`
-// never has more than rowsAvailable entries. Linear in the text, never throws.
+// never has more than rowsAvailable entries. Linear in the text; throws
+// only when memory runs out.
 ColumnReading readColumn(std::string_view text, Column column, std::string_view clockSeparator,
     std::string_view decimalSeparator, std::size_t rowsAvailable);
 
