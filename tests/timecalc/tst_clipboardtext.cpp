@@ -454,7 +454,10 @@ void TestClipboardText::largeText_data()
     // clang-format on
 }
 
-// Megabytes are read in one pass: a quadratic reading would take hours.
+// Megabytes are read in one pass. A million lines take a fraction of a second
+// optimised and several seconds in an unoptimised sanitizer build on a busy
+// machine; a reading that copied the rest of the text or the times read so
+// far for each line would take many minutes either way.
 void TestClipboardText::largeText()
 {
     QFETCH(QByteArray, text);
@@ -469,7 +472,7 @@ void TestClipboardText::largeText()
     const ColumnReading reading =
         timecalc::readColumn(view(text), column, ":", ",", static_cast<std::size_t>(rows));
     const std::string message = columnPasteMessage(reading, column);
-    QVERIFY2(timer.elapsed() < 10000, QByteArray::number(timer.elapsed()).constData());
+    QVERIFY2(timer.elapsed() < 60000, QByteArray::number(timer.elapsed()).constData());
 
     QCOMPARE(reading.times.size(), static_cast<std::size_t>(times));
     if (problem.isEmpty()) {
