@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include "timecalc/column.h"
 #include "timecalc/totals.h"
 
 #include <array>
@@ -9,14 +10,6 @@
 #include <string>
 
 namespace timecalc {
-
-// The two columns of the window: clock time and industrial time.
-enum class Column { Clock, Industrial };
-
-constexpr Column otherColumn(Column column)
-{
-    return column == Column::Clock ? Column::Industrial : Column::Clock;
-}
 
 // What a time field holds: its sign and its field text, the four digit
 // cells without sign and separator ("0830"; blanks at the front dropped,

@@ -103,7 +103,12 @@ std::string clockTotalText(Units total)
 
 std::string industrialTotalText(Units total)
 {
-    return totalText(roundedQuotient(total, UnitsPerHundredth), HundredthsPerHour);
+    return totalText(roundedHundredths(total), HundredthsPerHour);
+}
+
+Units roundedHundredths(Units total)
+{
+    return roundedQuotient(total, UnitsPerHundredth);
 }
 
 } // namespace timecalc

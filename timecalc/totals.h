@@ -45,5 +45,7 @@ std::string clockTotalText(Units total);
 // The total rounded half away from zero to the hundredth of an hour, written
 // like the clock total with hundredths after the colon ("-01:25", "999:83").
 std::string industrialTotalText(Units total);
+// The signed count of hundredths of an hour that industrialTotalText writes.
+Units roundedHundredths(Units total);
 
 } // namespace timecalc

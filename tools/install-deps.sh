@@ -1,21 +1,49 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages that the build and the tests need, and only
-# those that are missing. Runs as root, or through sudo when it is there.
-# Packages named as arguments are needed as well (lint, benchmarks, fuzzing).
+# Installs the Debian packages that a make target needs, and only those that
+# are missing. Runs as root, or through sudo when it is there.
+#
+#   tools/install-deps.sh build|test [PACKAGE...]
+#
+#   build  what configuring, building and running the program need: `make
+#          run` installs only these
+#   test   the build set and the tools of the tests: the X and Wayland test
+#          desktops, the accessibility bus, the checks of the installed files
+#          and of the Debian package
+#   PACKAGE  needed as well (lint, benchmarks, fuzzing, Orca)
 set -eu
 
-packages="
+# The configure step runs dpkg-parsechangelog (dpkg-dev) for the release and
+# scdoc for the manual pages, so both belong here; the program needs the Qt
+# platform plugins and a font to show its window.
+build_packages="
     cmake ninja-build g++ make pkg-config
     qt6-base-dev qt6-qpa-plugins
+    dpkg-dev scdoc
+    fonts-dejavu-core
+"
+
+test_packages="
     xvfb xauth openbox xdotool x11-utils xclip
     weston xwayland qt6-wayland
     dbus dbus-x11 at-spi2-core python3 python3-pyatspi
-    desktop-file-utils appstream dpkg-dev file
-    scdoc man-db lintian
-    fonts-dejavu-core
-    $*
+    desktop-file-utils appstream file
+    man-db lintian
 "
+
+usage() {
+    echo "usage: $0 build|test [PACKAGE...]" >&2
+    exit 2
+}
+
+[ $# -ge 1 ] || usage
+set_name=$1
+shift
+case "$set_name" in
+    build) packages="$build_packages $*" ;;
+    test) packages="$build_packages $test_packages $*" ;;
+    *) usage ;;
+esac
 
 missing=""
 for p in $packages; do

@@ -13,7 +13,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
 cxx=${FUZZ_CXX:-clang++}
-targets="fuzz_parse fuzz_conversions fuzz_format fuzz_textops"
+targets="fuzz_parse fuzz_conversions fuzz_format fuzz_textops fuzz_clipboardtext"
 
 if ! command -v "$cxx" >/dev/null 2>&1; then
     echo "run-fuzzers: $cxx not found; libFuzzer needs clang" >&2

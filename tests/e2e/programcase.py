@@ -86,7 +86,7 @@ def _check_tools(tools):
     if missing:
         raise harness.HarnessError(
             "missing for the end-to-end tests: " + ", ".join(missing) +
-            " (tools/install-deps.sh installs them)")
+            " (`tools/install-deps.sh test` installs them)")
 
 
 def main(tools=()):

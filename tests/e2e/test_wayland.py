@@ -284,7 +284,7 @@ def main():
         missing.append("Qt's wayland platform plugin (qt6-wayland)")
     if missing:
         sys.exit("missing for the Wayland tests: " + ", ".join(missing) +
-                 " (tools/install-deps.sh installs them)")
+                 " (`tools/install-deps.sh test` installs them)")
     WaylandSession.executable = os.path.abspath(sys.argv[1])
     # A time-out of the test runner ends this process with SIGTERM; leave
     # through the normal path so that weston is ended too.

@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// A pasted column on arbitrary bytes. Input: one byte for the rows free
+// (low four bits), the column and the separators, then the text. The reading
+// is either times within their ranges, at most one per row, each of which
+// copies and reads back as itself, or an error whose line text is short,
+// valid UTF-8 and one line.
+
+#include "fuzz/fuzzcheck.h"
+#include "timecalc/timecalc.h"
+
+#include <string_view>
+
+namespace {
+
+// Counts the characters of valid UTF-8, or returns -1. Overlong forms,
+// surrogates and code points above U+10FFFF are not valid.
+long utf8Length(std::string_view text)
+{
+    long count = 0;
+    std::size_t index = 0;
+    while (index < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[index]);
+        std::size_t length = 1;
+        unsigned long codePoint = lead;
+        if (lead >= 0xF8 || (lead >= 0x80 && lead < 0xC0))
+            return -1;
+        if (lead >= 0xF0) {
+            length = 4;
+            codePoint = lead & 0x07u;
+        } else if (lead >= 0xE0) {
+            length = 3;
+            codePoint = lead & 0x0Fu;
+        } else if (lead >= 0xC0) {
+            length = 2;
+            codePoint = lead & 0x1Fu;
+        }
+        if (index + length > text.size())
+            return -1;
+        for (std::size_t next = 1; next < length; ++next) {
+            const auto byte = static_cast<unsigned char>(text[index + next]);
+            if ((byte & 0xC0u) != 0x80u)
+                return -1;
+            codePoint = (codePoint << 6) | (byte & 0x3Fu);
+        }
+        const unsigned long lowest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (codePoint < lowest[length] || codePoint > 0x10FFFF ||
+            (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+            return -1;
+        index += length;
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const std::size_t rows = data[0] & 0x0Fu;
+    const auto column =
+        (data[0] & 0x10u) != 0 ? timecalc::Column::Industrial : timecalc::Column::Clock;
+    const std::string_view clockSeparator = (data[0] & 0x20u) != 0 ? "." : ":";
+    const std::string_view decimalSeparator = (data[0] & 0x40u) != 0 ? "\u066B" : ",";
+    const std::string text = textOf(data + 1, size - 1);
+
+    const timecalc::ColumnReading reading =
+        timecalc::readColumn(text, column, clockSeparator, decimalSeparator, rows);
+    const std::string message = timecalc::columnPasteMessage(reading, column);
+
+    if (reading.error) {
+        const timecalc::PasteError &error = *reading.error;
+        FUZZ_CHECK(reading.times.empty());
+        FUZZ_CHECK(error.line >= 1);
+        FUZZ_CHECK(error.rowsAvailable == rows);
+        FUZZ_CHECK(error.problem != timecalc::PasteProblem::NoRowLeft || error.line > rows);
+        const long shown = utf8Length(error.lineText);
+        FUZZ_CHECK(shown >= 0 && shown <= 40);
+        for (const char c : error.lineText)
+            FUZZ_CHECK(c == '\t' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F));
+        FUZZ_CHECK(utf8Length(message) > 0);
+        FUZZ_CHECK(message.find('\n') == std::string::npos);
+        return 0;
+    }
+
+    FUZZ_CHECK(message.empty());
+    FUZZ_CHECK(reading.times.size() <= rows);
+    if (!timecalc::isColumnText(text))
+        FUZZ_CHECK(reading.times.size() <= 1);
+    const int parts = column == timecalc::Column::Clock ? 60 : 100;
+    for (const std::optional<timecalc::PastedTime> &time : reading.times) {
+        if (!time)
+            continue;
+        FUZZ_CHECK(time->hours >= 0 && time->hours <= 99);
+        FUZZ_CHECK(time->part >= 0 && time->part < parts);
+        const std::string copied = column == timecalc::Column::Clock
+            ? timecalc::clockCopyText(time->negative, time->hours, time->part)
+            : timecalc::decimalCopyText(time->negative, time->hours, time->part, decimalSeparator);
+        const timecalc::ColumnReading again =
+            timecalc::readColumn(copied, column, clockSeparator, decimalSeparator, 1);
+        FUZZ_CHECK(!again.error && again.times.size() == 1 && again.times[0]);
+        const bool zero = time->hours == 0 && time->part == 0;
+        FUZZ_CHECK(again.times[0]->negative == (time->negative && !zero));
+        FUZZ_CHECK(again.times[0]->hours == time->hours && again.times[0]->part == time->part);
+    }
+    return 0;
+}

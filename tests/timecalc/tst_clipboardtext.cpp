@@ -1,0 +1,540 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Tests of the clipboard texts: what a copy writes, and how a pasted column
+// is read line by line, with the message for a line that cannot be read.
+
+#include "timecalc/clipboardtext.h"
+
+#include <QtTest>
+
+#include <string>
+#include <string_view>
+
+using namespace timecalc;
+
+Q_DECLARE_METATYPE(timecalc::Column)
+
+namespace {
+
+using Lines = QList<QByteArray>;
+
+// The Arabic decimal separator, two bytes in UTF-8.
+const QByteArray ArabicComma("\u066B");
+
+QByteArray bytes(const std::string &text)
+{
+    return QByteArray::fromStdString(text);
+}
+
+std::string_view view(const QByteArray &text)
+{
+    return {text.constData(), static_cast<std::size_t>(text.size())};
+}
+
+// "+8/30" for plus 8 hours and 30 minutes (or hundredths), "keep" for a row
+// that is left as it is.
+Lines timesOf(const ColumnReading &reading)
+{
+    Lines lines;
+    for (const std::optional<PastedTime> &time : reading.times) {
+        if (!time) {
+            lines << "keep";
+            continue;
+        }
+        lines << QByteArray(time->negative ? "-" : "+") + QByteArray::number(time->hours) + "/" +
+                QByteArray::number(time->part);
+    }
+    return lines;
+}
+
+QByteArray problemName(PasteProblem problem)
+{
+    switch (problem) {
+    case PasteProblem::NotATime:
+        return "not a time";
+    case PasteProblem::MoreThan99Hours:
+        return "more than 99 hours";
+    case PasteProblem::MoreThan59Minutes:
+        return "more than 59 minutes";
+    case PasteProblem::MoreThanTwoDecimals:
+        return "more than two decimals";
+    case PasteProblem::SecondsNotZero:
+        return "seconds not zero";
+    case PasteProblem::NoRowLeft:
+        return "no row left";
+    }
+    return "unknown";
+}
+
+QByteArray repeated(const QByteArray &piece, int count)
+{
+    return piece.repeated(count);
+}
+
+} // namespace
+
+class TestClipboardText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void clockCopyText_data();
+    void clockCopyText();
+    void decimalCopyText_data();
+    void decimalCopyText();
+    void decimalTotalCopyText_data();
+    void decimalTotalCopyText();
+    void decimalTotalAgreesWithIndustrialTotal();
+    void isColumnText_data();
+    void isColumnText();
+    void readColumn_data();
+    void readColumn();
+    void readColumnErrors_data();
+    void readColumnErrors();
+    void copiedTimesPasteBack_data();
+    void copiedTimesPasteBack();
+    void largeText_data();
+    void largeText();
+    void message_data();
+    void message();
+};
+
+void TestClipboardText::clockCopyText_data()
+{
+    // clang-format off
+    QTest::addColumn<bool>("negative");
+    QTest::addColumn<int>("hours");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("08:30") << false << 8 << 30 << QByteArray("08:30");
+    QTest::newRow("-01:15") << true << 1 << 15 << QByteArray("-01:15");
+    QTest::newRow("00:00") << false << 0 << 0 << QByteArray("00:00");
+    QTest::newRow("-00:00 has no sign") << true << 0 << 0 << QByteArray("00:00");
+    QTest::newRow("-00:05") << true << 0 << 5 << QByteArray("-00:05");
+    QTest::newRow("-05:00") << true << 5 << 0 << QByteArray("-05:00");
+    QTest::newRow("99:59") << false << 99 << 59 << QByteArray("99:59");
+    QTest::newRow("999 hours unpadded") << false << 999 << 50 << QByteArray("999:50");
+    QTest::newRow("-1006:30") << true << 1006 << 30 << QByteArray("-1006:30");
+    // clang-format on
+}
+
+void TestClipboardText::clockCopyText()
+{
+    QFETCH(bool, negative);
+    QFETCH(int, hours);
+    QFETCH(int, minutes);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(bytes(timecalc::clockCopyText(negative, hours, minutes)), expected);
+}
+
+void TestClipboardText::decimalCopyText_data()
+{
+    // clang-format off
+    QTest::addColumn<bool>("negative");
+    QTest::addColumn<int>("hours");
+    QTest::addColumn<int>("hundredths");
+    QTest::addColumn<QByteArray>("separator");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("8,50") << false << 8 << 50 << QByteArray(",") << QByteArray("8,50");
+    QTest::newRow("-1,25") << true << 1 << 25 << QByteArray(",") << QByteArray("-1,25");
+    QTest::newRow("0,00") << false << 0 << 0 << QByteArray(",") << QByteArray("0,00");
+    QTest::newRow("-0,00 has no sign") << true << 0 << 0 << QByteArray(",") << QByteArray("0,00");
+    QTest::newRow("-0,01") << true << 0 << 1 << QByteArray(",") << QByteArray("-0,01");
+    QTest::newRow("12.50 with a point") << false << 12 << 50 << QByteArray(".") << QByteArray("12.50");
+    QTest::newRow("0,05 two decimals") << false << 0 << 5 << QByteArray(",") << QByteArray("0,05");
+    QTest::newRow("999,83") << false << 999 << 83 << QByteArray(",") << QByteArray("999,83");
+    QTest::newRow("-1006,50") << true << 1006 << 50 << QByteArray(",") << QByteArray("-1006,50");
+    QTest::newRow("Arabic separator") << true << 8 << 50 << ArabicComma << QByteArray("-8\u066B50");
+    // clang-format on
+}
+
+void TestClipboardText::decimalCopyText()
+{
+    QFETCH(bool, negative);
+    QFETCH(int, hours);
+    QFETCH(int, hundredths);
+    QFETCH(QByteArray, separator);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(
+        bytes(timecalc::decimalCopyText(negative, hours, hundredths, view(separator))), expected);
+}
+
+void TestClipboardText::decimalTotalCopyText_data()
+{
+    // clang-format off
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<QByteArray>("separator");
+    QTest::addColumn<QByteArray>("expected");
+
+    // A unit is 1/300 hour: a minute is 5 units, a hundredth 3.
+    QTest::newRow("12,50") << qint64(3750) << QByteArray(",") << QByteArray("12,50");
+    QTest::newRow("12.50 with a point") << qint64(3750) << QByteArray(".") << QByteArray("12.50");
+    QTest::newRow("-0,50") << qint64(-150) << QByteArray(",") << QByteArray("-0,50");
+    QTest::newRow("0,00") << qint64(0) << QByteArray(",") << QByteArray("0,00");
+    QTest::newRow("a minute is 0,02") << qint64(5) << QByteArray(",") << QByteArray("0,02");
+    QTest::newRow("minus a minute") << qint64(-5) << QByteArray(",") << QByteArray("-0,02");
+    // A third of a hundredth rounds down, two thirds up, away from zero on
+    // both sides.
+    QTest::newRow("1 unit rounds to 0,00") << qint64(1) << QByteArray(",") << QByteArray("0,00");
+    QTest::newRow("-1 unit rounds to zero, no sign") << qint64(-1) << QByteArray(",") << QByteArray("0,00");
+    QTest::newRow("2 units round up") << qint64(2) << QByteArray(",") << QByteArray("0,01");
+    QTest::newRow("-2 units round down") << qint64(-2) << QByteArray(",") << QByteArray("-0,01");
+    QTest::newRow("8:59 is 8,98") << qint64(8 * 300 + 59 * 5) << QByteArray(",") << QByteArray("8,98");
+    QTest::newRow("-8:59 is -8,98") << qint64(-(8 * 300 + 59 * 5)) << QByteArray(",") << QByteArray("-8,98");
+    QTest::newRow("ten times 99:59") << qint64(10 * (99 * 300 + 59 * 5)) << QByteArray(",") << QByteArray("999,83");
+    QTest::newRow("Arabic separator") << qint64(-3750) << ArabicComma << QByteArray("-12\u066B50");
+    // clang-format on
+}
+
+void TestClipboardText::decimalTotalCopyText()
+{
+    QFETCH(qint64, total);
+    QFETCH(QByteArray, separator);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(bytes(timecalc::decimalTotalCopyText(total, view(separator))), expected);
+}
+
+// The copied total is the shown one: industrialTotalText without the
+// padding of the hours, for every total of up to ten hours either way.
+void TestClipboardText::decimalTotalAgreesWithIndustrialTotal()
+{
+    for (Units total = -3000; total <= 3000; ++total) {
+        QByteArray shown = bytes(industrialTotalText(total));
+        const bool negative = shown.startsWith('-');
+        if (negative)
+            shown.remove(0, 1);
+        if (shown.startsWith('0') && shown.indexOf(':') > 1)
+            shown.remove(0, 1);
+        shown.replace(':', ',');
+        if (negative)
+            shown.prepend('-');
+        QCOMPARE(bytes(timecalc::decimalTotalCopyText(total, ",")), shown);
+    }
+}
+
+void TestClipboardText::isColumnText_data()
+{
+    // clang-format off
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("expected");
+
+    QTest::newRow("empty") << QByteArray("") << false;
+    QTest::newRow("one time") << QByteArray("8:30") << false;
+    QTest::newRow("one time and \\n") << QByteArray("8:30\n") << false;
+    QTest::newRow("one time and \\r\\n") << QByteArray("8:30\r\n") << false;
+    QTest::newRow("one time and \\r") << QByteArray("8:30\r") << false;
+    QTest::newRow("only a line end") << QByteArray("\n") << false;
+    QTest::newRow("two lines") << QByteArray("8:30\n9:00") << true;
+    QTest::newRow("two lines by \\r") << QByteArray("8:30\r9:00") << true;
+    QTest::newRow("two line ends") << QByteArray("8:30\n\n") << true;
+    QTest::newRow("\\r\\n\\r\\n") << QByteArray("\r\n\r\n") << true;
+    QTest::newRow("one line with a tab") << QByteArray("8:30\t8,50") << true;
+    QTest::newRow("one line with a tab and \\n") << QByteArray("8:30\t8,50\n") << true;
+    QTest::newRow("only a tab") << QByteArray("\t") << true;
+    // clang-format on
+}
+
+void TestClipboardText::isColumnText()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, expected);
+    QCOMPARE(timecalc::isColumnText(view(text)), expected);
+}
+
+void TestClipboardText::readColumn_data()
+{
+    // clang-format off
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<Column>("column");
+    QTest::addColumn<QByteArray>("clockSeparator");
+    QTest::addColumn<QByteArray>("decimalSeparator");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<Lines>("expected");
+
+    const auto clock = Column::Clock;
+    const auto industrial = Column::Industrial;
+    const QByteArray colon(":");
+    const QByteArray comma(",");
+
+    QTest::newRow("empty text") << QByteArray("") << clock << colon << comma << 10 << Lines {};
+    QTest::newRow("clock 8:30") << QByteArray("8:30") << clock << colon << comma << 10 << Lines {"+8/30"};
+    QTest::newRow("clock 08:30") << QByteArray("08:30") << clock << colon << comma << 10 << Lines {"+8/30"};
+    QTest::newRow("clock 8:30:00") << QByteArray("8:30:00") << clock << colon << comma << 10 << Lines {"+8/30"};
+    QTest::newRow("clock whole hours") << QByteArray("8") << clock << colon << comma << 10 << Lines {"+8/0"};
+    QTest::newRow("clock signs") << QByteArray("+8:30\n-1:15\n-0:00") << clock << colon << comma << 10 << Lines {"+8/30", "-1/15", "-0/0"};
+    QTest::newRow("clock 99:59") << QByteArray("99:59") << clock << colon << comma << 10 << Lines {"+99/59"};
+    QTest::newRow("clock hours with leading zeros") << QByteArray("0008:30") << clock << colon << comma << 10 << Lines {"+8/30"};
+    QTest::newRow("clock locale separator") << QByteArray("8.30\n9:15") << clock << QByteArray(".") << comma << 10 << Lines {"+8/30", "+9/15"};
+    QTest::newRow("clock multi-byte separator") << QByteArray("8\u2236" "30") << clock << QByteArray("\u2236") << comma << 10 << Lines {"+8/30"};
+    QTest::newRow("industrial 8,5") << QByteArray("8,5") << industrial << colon << comma << 10 << Lines {"+8/50"};
+    QTest::newRow("industrial 8.50") << QByteArray("8.50") << industrial << colon << comma << 10 << Lines {"+8/50"};
+    QTest::newRow("industrial whole hours") << QByteArray("8") << industrial << colon << comma << 10 << Lines {"+8/0"};
+    QTest::newRow("industrial -1,25") << QByteArray("-1,25") << industrial << colon << comma << 10 << Lines {"-1/25"};
+    QTest::newRow("industrial 0,05") << QByteArray("0,05") << industrial << colon << comma << 10 << Lines {"+0/5"};
+    QTest::newRow("industrial ,5 is 0,50") << QByteArray(",5\n-.25") << industrial << colon << comma << 10 << Lines {"+0/50", "-0/25"};
+    QTest::newRow("industrial zeros after two decimals") << QByteArray("8,500") << industrial << colon << comma << 10 << Lines {"+8/50"};
+    QTest::newRow("industrial Arabic separator") << QByteArray("8\u066B" "5") << industrial << colon << ArabicComma << 10 << Lines {"+8/50"};
+    QTest::newRow("spaces, \\v, \\f and no-break spaces trimmed") << QByteArray(" \v8:30\f\u00A0\n\u00A0\u00A0-1:00 ") << clock << colon << comma << 10 << Lines {"+8/30", "-1/0"};
+    QTest::newRow("blank lines keep their rows") << QByteArray("8:30\n\n  \n\u00A0\n9:00") << clock << colon << comma << 10 << Lines {"+8/30", "keep", "keep", "keep", "+9/0"};
+    QTest::newRow("mixed line ends") << QByteArray("1:00\r\n2:00\r3:00\n4:00\n\r5:00") << clock << colon << comma << 10 << Lines {"+1/0", "+2/0", "+3/0", "+4/0", "keep", "+5/0"};
+    QTest::newRow("one line end at the end") << QByteArray("1:00\n2:00\r\n") << clock << colon << comma << 10 << Lines {"+1/0", "+2/0"};
+    QTest::newRow("two line ends at the end") << QByteArray("1:00\n\n") << clock << colon << comma << 10 << Lines {"+1/0", "keep"};
+    QTest::newRow("two columns, clock") << QByteArray("8:30\t8,50\n-1:15\t-1,25") << clock << colon << comma << 10 << Lines {"+8/30", "-1/15"};
+    QTest::newRow("two columns, industrial") << QByteArray("8:30\t8,50\n-1:15\t-1,25") << industrial << colon << comma << 10 << Lines {"+8/50", "-1/25"};
+    QTest::newRow("ten columns, clock") << QByteArray("8:30\t8,50\tx\ty\tz\t\t\t\t\tlast") << clock << colon << comma << 10 << Lines {"+8/30"};
+    QTest::newRow("ten columns, industrial") << QByteArray("8:30\t8,50\tx\ty\tz\t\t\t\t\tlast") << industrial << colon << comma << 10 << Lines {"+8/50"};
+    QTest::newRow("empty clock cell") << QByteArray("\t8,50\n9:00\t9,00") << clock << colon << comma << 10 << Lines {"keep", "+9/0"};
+    QTest::newRow("empty industrial cells") << QByteArray("8:30\t\n9:00\t") << industrial << colon << comma << 10 << Lines {"keep", "keep"};
+    QTest::newRow("blank industrial cell") << QByteArray("8:30\t \u00A0\tx") << industrial << colon << comma << 10 << Lines {"keep"};
+    QTest::newRow("exactly the rows") << QByteArray("1\n2\n3") << clock << colon << comma << 3 << Lines {"+1/0", "+2/0", "+3/0"};
+    QTest::newRow("blank lines beyond the rows") << QByteArray("1\n2\n\n \n\t\r\n\u00A0\n") << clock << colon << comma << 2 << Lines {"+1/0", "+2/0"};
+    QTest::newRow("blank cells beyond the rows") << QByteArray("1\t1\n2\t2\n3\t\n4\t") << industrial << colon << comma << 2 << Lines {"+1/0", "+2/0"};
+    QTest::newRow("no rows, only blank lines") << QByteArray("\n\n") << clock << colon << comma << 0 << Lines {};
+    // clang-format on
+}
+
+void TestClipboardText::readColumn()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(Column, column);
+    QFETCH(QByteArray, clockSeparator);
+    QFETCH(QByteArray, decimalSeparator);
+    QFETCH(int, rows);
+    QFETCH(Lines, expected);
+    const ColumnReading reading = timecalc::readColumn(view(text), column, view(clockSeparator),
+        view(decimalSeparator), static_cast<std::size_t>(rows));
+    QVERIFY2(!reading.error, bytes(columnPasteMessage(reading, column)).constData());
+    QCOMPARE(timesOf(reading), expected);
+    QVERIFY(columnPasteMessage(reading, column).empty());
+}
+
+void TestClipboardText::readColumnErrors_data()
+{
+    // clang-format off
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<Column>("column");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QByteArray>("problem");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QByteArray>("lineText");
+
+    const auto clock = Column::Clock;
+    const auto industrial = Column::Industrial;
+
+    QTest::newRow("clock word") << QByteArray("abc") << clock << 10 << QByteArray("not a time") << 1 << QByteArray("abc");
+    QTest::newRow("clock 8:5") << QByteArray("8:30\n8:5") << clock << 10 << QByteArray("not a time") << 2 << QByteArray("8:5");
+    QTest::newRow("clock 8:300") << QByteArray("8:300") << clock << 10 << QByteArray("not a time") << 1 << QByteArray("8:300");
+    QTest::newRow("clock :30") << QByteArray(":30") << clock << 10 << QByteArray("not a time") << 1 << QByteArray(":30");
+    QTest::newRow("clock 8:") << QByteArray("8:") << clock << 10 << QByteArray("not a time") << 1 << QByteArray("8:");
+    QTest::newRow("clock sign alone") << QByteArray("-") << clock << 10 << QByteArray("not a time") << 1 << QByteArray("-");
+    QTest::newRow("clock two signs") << QByteArray("+-8:30") << clock << 10 << QByteArray("not a time") << 1 << QByteArray("+-8:30");
+    QTest::newRow("clock space inside") << QByteArray("8 :30") << clock << 10 << QByteArray("not a time") << 1 << QByteArray("8 :30");
+    QTest::newRow("clock industrial text") << QByteArray("8,50") << clock << 10 << QByteArray("not a time") << 1 << QByteArray("8,50");
+    QTest::newRow("clock 8:30:0") << QByteArray("8:30:0") << clock << 10 << QByteArray("not a time") << 1 << QByteArray("8:30:0");
+    QTest::newRow("clock 100:00") << QByteArray("100:00") << clock << 10 << QByteArray("more than 99 hours") << 1 << QByteArray("100:00");
+    QTest::newRow("clock 0100") << QByteArray("0100") << clock << 10 << QByteArray("more than 99 hours") << 1 << QByteArray("0100");
+    QTest::newRow("clock 8:75") << QByteArray("1:00\n2:00\n8:75") << clock << 10 << QByteArray("more than 59 minutes") << 3 << QByteArray("8:75");
+    QTest::newRow("clock 8:60") << QByteArray("-8:60") << clock << 10 << QByteArray("more than 59 minutes") << 1 << QByteArray("-8:60");
+    QTest::newRow("clock seconds") << QByteArray("8:30:15") << clock << 10 << QByteArray("seconds not zero") << 1 << QByteArray("8:30:15");
+    QTest::newRow("industrial 8,") << QByteArray("8,") << industrial << 10 << QByteArray("not a time") << 1 << QByteArray("8,");
+    QTest::newRow("industrial comma alone") << QByteArray(",") << industrial << 10 << QByteArray("not a time") << 1 << QByteArray(",");
+    QTest::newRow("industrial clock text") << QByteArray("8:30") << industrial << 10 << QByteArray("not a time") << 1 << QByteArray("8:30");
+    QTest::newRow("industrial two separators") << QByteArray("1.000,50") << industrial << 10 << QByteArray("not a time") << 1 << QByteArray("1.000,50");
+    QTest::newRow("industrial exponent") << QByteArray("8.5e0") << industrial << 10 << QByteArray("not a time") << 1 << QByteArray("8.5e0");
+    QTest::newRow("industrial 100,5") << QByteArray("100,5") << industrial << 10 << QByteArray("more than 99 hours") << 1 << QByteArray("100,5");
+    QTest::newRow("industrial 8,505") << QByteArray("8,505") << industrial << 10 << QByteArray("more than two decimals") << 1 << QByteArray("8,505");
+    QTest::newRow("industrial 8,5001") << QByteArray("8,5001") << industrial << 10 << QByteArray("more than two decimals") << 1 << QByteArray("8,5001");
+    QTest::newRow("industrial error in the second cell") << QByteArray("8:30\t8,50\n9:00\tx") << industrial << 10 << QByteArray("not a time") << 2 << QByteArray("9:00\tx");
+    QTest::newRow("Arabic-Indic digits") << QByteArray("\u0668:\u0663\u0660") << clock << 10 << QByteArray("not a time") << 1 << QByteArray("\u0668:\u0663\u0660");
+    QTest::newRow("full-width digits") << QByteArray("\uFF18,\uFF15") << industrial << 10 << QByteArray("not a time") << 1 << QByteArray("\uFF18,\uFF15");
+    QTest::newRow("superscript digit") << QByteArray("8:3\u2070") << clock << 10 << QByteArray("not a time") << 1 << QByteArray("8:3\u2070");
+    QTest::newRow("invalid UTF-8 byte") << QByteArray("8:30\xff") << clock << 10 << QByteArray("not a time") << 1 << QByteArray("8:30\uFFFD");
+    QTest::newRow("cut UTF-8 sequence") << QByteArray("8,5\xe2\x82") << industrial << 10 << QByteArray("not a time") << 1 << QByteArray("8,5\uFFFD\uFFFD");
+    QTest::newRow("overlong UTF-8 for a digit") << QByteArray("8:3\xc0\xb0") << clock << 10 << QByteArray("not a time") << 1 << QByteArray("8:3\uFFFD\uFFFD");
+    QTest::newRow("UTF-8 surrogate") << QByteArray("\xed\xa0\x80" "8") << clock << 10 << QByteArray("not a time") << 1 << QByteArray("\uFFFD\uFFFD\uFFFD8");
+    QTest::newRow("control characters replaced, tab kept") << QByteArray("\x1b[1m\t8:30\x7f\u0085\u2028\u202E") << industrial << 10 << QByteArray("not a time") << 1 << QByteArray("\uFFFD[1m\t8:30\uFFFD\uFFFD\uFFFD\uFFFD");
+    QTest::newRow("NUL byte") << QByteArray("8:3\0000", 5) << clock << 10 << QByteArray("not a time") << 1 << QByteArray("8:3\uFFFD0");
+    QTest::newRow("40 characters are not cut") << repeated("x", 40) << clock << 10 << QByteArray("not a time") << 1 << repeated("x", 40);
+    QTest::newRow("41 characters are cut") << repeated("x", 41) << clock << 10 << QByteArray("not a time") << 1 << repeated("x", 39) + "…";
+    QTest::newRow("cut between two-byte characters") << repeated("ä", 50) << clock << 10 << QByteArray("not a time") << 1 << repeated("ä", 39) + "…";
+    QTest::newRow("too many lines") << QByteArray("1\n2\n3\n4:00\n5") << clock << 3 << QByteArray("no row left") << 4 << QByteArray("4:00");
+    QTest::newRow("too many lines after blank ones") << QByteArray("1\n\n\n \n5:00") << clock << 2 << QByteArray("no row left") << 5 << QByteArray("5:00");
+    QTest::newRow("too many lines, industrial cell") << QByteArray("1\t1\n2\t\n3\t3") << industrial << 1 << QByteArray("no row left") << 3 << QByteArray("3\t3");
+    QTest::newRow("no rows at all") << QByteArray("8:30") << clock << 0 << QByteArray("no row left") << 1 << QByteArray("8:30");
+    QTest::newRow("first error wins over a later one") << QByteArray("1\n8:75\nabc\n4\n5") << clock << 3 << QByteArray("more than 59 minutes") << 2 << QByteArray("8:75");
+    QTest::newRow("first error wins over rows") << QByteArray("1\n2\nabc") << clock << 2 << QByteArray("no row left") << 3 << QByteArray("abc");
+    // clang-format on
+}
+
+void TestClipboardText::readColumnErrors()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(Column, column);
+    QFETCH(int, rows);
+    QFETCH(QByteArray, problem);
+    QFETCH(int, line);
+    QFETCH(QByteArray, lineText);
+    const ColumnReading reading =
+        timecalc::readColumn(view(text), column, ":", ",", static_cast<std::size_t>(rows));
+    QVERIFY(reading.error);
+    QVERIFY(reading.times.empty());
+    QCOMPARE(problemName(reading.error->problem), problem);
+    QCOMPARE(reading.error->line, static_cast<std::size_t>(line));
+    QCOMPARE(bytes(reading.error->lineText), lineText);
+    QCOMPARE(reading.error->rowsAvailable, static_cast<std::size_t>(rows));
+}
+
+void TestClipboardText::copiedTimesPasteBack_data()
+{
+    QTest::addColumn<Column>("column");
+    QTest::addColumn<QByteArray>("decimalSeparator");
+    QTest::addColumn<QByteArray>("lineEnd");
+
+    QTest::newRow("clock, \\n") << Column::Clock << QByteArray(",") << QByteArray("\n");
+    QTest::newRow("industrial with comma, \\r\\n")
+        << Column::Industrial << QByteArray(",") << QByteArray("\r\n");
+    QTest::newRow("industrial with point, \\r")
+        << Column::Industrial << QByteArray(".") << QByteArray("\r");
+    QTest::newRow("industrial with Arabic separator, \\n")
+        << Column::Industrial << ArabicComma << QByteArray("\n");
+}
+
+// Every time a field can hold, copied with both signs into one column text,
+// reads back as itself; the zero that lost its "-" reads as plus.
+void TestClipboardText::copiedTimesPasteBack()
+{
+    QFETCH(Column, column);
+    QFETCH(QByteArray, decimalSeparator);
+    QFETCH(QByteArray, lineEnd);
+    const int parts = column == Column::Clock ? 60 : 100;
+
+    std::string text;
+    Lines expected;
+    for (const bool negative : {false, true}) {
+        for (int hours = 0; hours <= 99; ++hours) {
+            for (int part = 0; part < parts; ++part) {
+                text += column == Column::Clock
+                    ? timecalc::clockCopyText(negative, hours, part)
+                    : timecalc::decimalCopyText(negative, hours, part, view(decimalSeparator));
+                text += lineEnd.toStdString();
+                const bool minus = negative && (hours != 0 || part != 0);
+                expected << QByteArray(minus ? "-" : "+") + QByteArray::number(hours) + "/" +
+                        QByteArray::number(part);
+            }
+        }
+    }
+    const ColumnReading reading = timecalc::readColumn(
+        text, column, ":", view(decimalSeparator), static_cast<std::size_t>(expected.size()));
+    QVERIFY2(!reading.error, bytes(columnPasteMessage(reading, column)).constData());
+    QCOMPARE(timesOf(reading), expected);
+}
+
+void TestClipboardText::largeText_data()
+{
+    // clang-format off
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<Column>("column");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("times");
+    QTest::addColumn<QByteArray>("problem");
+    QTest::addColumn<int>("line");
+
+    const int million = 1000000;
+    QTest::newRow("a million lines for a million rows") << repeated("8:30\n", million) << Column::Clock << million << million << QByteArray() << 0;
+    QTest::newRow("a million lines for ten rows") << repeated("8,5\r\n", million) << Column::Industrial << 10 << 0 << QByteArray("no row left") << 11;
+    QTest::newRow("a million blank lines beyond the rows") << repeated("1\n", 10) + repeated(" \t\r\n", million) << Column::Clock << 10 << 10 << QByteArray() << 0;
+    QTest::newRow("a million tabs in a line") << "8:30" + repeated("\t", million) << Column::Industrial << 10 << 1 << QByteArray() << 0;
+    QTest::newRow("a megabyte of hour digits") << repeated("9", million) + ":00" << Column::Clock << 10 << 0 << QByteArray("more than 99 hours") << 1;
+    QTest::newRow("a megabyte of leading zeros") << repeated("0", million) + "8:30" << Column::Clock << 10 << 1 << QByteArray() << 0;
+    QTest::newRow("a megabyte of zero decimals") << "8," + repeated("0", million) << Column::Industrial << 10 << 1 << QByteArray() << 0;
+    QTest::newRow("a megabyte of invalid bytes") << repeated("\xff", million) << Column::Clock << 10 << 0 << QByteArray("not a time") << 1;
+    QTest::newRow("a megabyte of no-break spaces") << repeated("\u00A0", million / 2) + "-1:15" + repeated("\u00A0", million / 2) << Column::Clock << 10 << 1 << QByteArray() << 0;
+    // clang-format on
+}
+
+// Megabytes are read in one pass. A million lines take a fraction of a second
+// optimised and several seconds in an unoptimised sanitizer build on a busy
+// machine; a reading that copied the rest of the text or the times read so
+// far for each line would take many minutes either way.
+void TestClipboardText::largeText()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(Column, column);
+    QFETCH(int, rows);
+    QFETCH(int, times);
+    QFETCH(QByteArray, problem);
+    QFETCH(int, line);
+
+    QElapsedTimer timer;
+    timer.start();
+    const ColumnReading reading =
+        timecalc::readColumn(view(text), column, ":", ",", static_cast<std::size_t>(rows));
+    const std::string message = columnPasteMessage(reading, column);
+    QVERIFY2(timer.elapsed() < 60000, QByteArray::number(timer.elapsed()).constData());
+
+    QCOMPARE(reading.times.size(), static_cast<std::size_t>(times));
+    if (problem.isEmpty()) {
+        QVERIFY(!reading.error);
+        return;
+    }
+    QVERIFY(reading.error);
+    QCOMPARE(problemName(reading.error->problem), problem);
+    QCOMPARE(reading.error->line, static_cast<std::size_t>(line));
+    // The line is cut for the message, which stays short and valid UTF-8.
+    QVERIFY(message.size() < 300);
+    QVERIFY(QUtf8StringView(message).isValidUtf8());
+}
+
+void TestClipboardText::message_data()
+{
+    // clang-format off
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<Column>("column");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QByteArray>("expected");
+
+    const auto clock = Column::Clock;
+    const auto industrial = Column::Industrial;
+
+    QTest::newRow("not a clock time") << QByteArray("8:30\nabc") << clock << 10
+        << QByteArray("Zeile 2 („abc“) ist keine gültige Uhrzeit. Es wurde nichts eingefügt.");
+    QTest::newRow("not an industrial time") << QByteArray("8:30") << industrial << 10
+        << QByteArray("Zeile 1 („8:30“) ist keine gültige Industriezeit. Es wurde nichts eingefügt.");
+    QTest::newRow("more than 59 minutes") << QByteArray("1\n2\n8:75") << clock << 10
+        << QByteArray("Zeile 3 („8:75“) ist keine gültige Uhrzeit: mehr als 59 Minuten. Es wurde nichts eingefügt.");
+    QTest::newRow("more than 99 hours, clock") << QByteArray("120:00") << clock << 10
+        << QByteArray("Zeile 1 („120:00“) ist keine gültige Uhrzeit: mehr als 99 Stunden. Es wurde nichts eingefügt.");
+    QTest::newRow("more than 99 hours, industrial") << QByteArray("120,5") << industrial << 10
+        << QByteArray("Zeile 1 („120,5“) ist keine gültige Industriezeit: mehr als 99 Stunden. Es wurde nichts eingefügt.");
+    QTest::newRow("more than two decimals") << QByteArray("8,125") << industrial << 10
+        << QByteArray("Zeile 1 („8,125“) ist keine gültige Industriezeit: mehr als zwei Nachkommastellen. Es wurde nichts eingefügt.");
+    QTest::newRow("seconds") << QByteArray("8:30:15") << clock << 10
+        << QByteArray("Zeile 1 („8:30:15“) ist keine gültige Uhrzeit: Sekunden müssen „00“ sein. Es wurde nichts eingefügt.");
+    QTest::newRow("too many lines") << QByteArray("1\n2\n3\n4\n5") << clock << 4
+        << QByteArray("Zeile 5 („5“) passt nicht mehr hinein: Ab diesem Feld sind nur noch 4 Zeilen frei. Es wurde nichts eingefügt.");
+    QTest::newRow("too many lines for one row") << QByteArray("1\t1\n2\t2") << industrial << 1
+        << QByteArray("Zeile 2 („2\t2“) passt nicht mehr hinein: Ab diesem Feld ist nur noch eine Zeile frei. Es wurde nichts eingefügt.");
+    QTest::newRow("no row") << QByteArray("1") << clock << 0
+        << QByteArray("Zeile 1 („1“) passt nicht mehr hinein: Ab diesem Feld ist keine Zeile frei. Es wurde nichts eingefügt.");
+    QTest::newRow("long line cut") << "abc" + repeated("0", 100) << clock << 10
+        << "Zeile 1 („abc" + repeated("0", 36) + "…“) ist keine gültige Uhrzeit. Es wurde nichts eingefügt.";
+    QTest::newRow("line with a line separator stays one line") << QByteArray("8\u2028:30") << clock << 10
+        << QByteArray("Zeile 1 („8\uFFFD:30“) ist keine gültige Uhrzeit. Es wurde nichts eingefügt.");
+    // clang-format on
+}
+
+void TestClipboardText::message()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(Column, column);
+    QFETCH(int, rows);
+    QFETCH(QByteArray, expected);
+    const ColumnReading reading =
+        timecalc::readColumn(view(text), column, ":", ",", static_cast<std::size_t>(rows));
+    QCOMPARE(bytes(columnPasteMessage(reading, column)), expected);
+}
+
+QTEST_GUILESS_MAIN(TestClipboardText)
+#include "tst_clipboardtext.moc"

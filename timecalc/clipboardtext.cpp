@@ -1,0 +1,419 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "timecalc/clipboardtext.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+
+namespace timecalc {
+
+namespace {
+
+constexpr std::string_view NoBreakSpace = "\u00A0";
+constexpr std::string_view ReplacementCharacter = "\uFFFD";
+constexpr std::string_view Ellipsis = "…";
+constexpr std::size_t MaxShownCharacters = 40;
+constexpr int MaxHours = 99;
+constexpr int MaxMinutes = 59;
+constexpr std::size_t PartDigits = 2;
+
+// The magnitude of an int without overflow at its lowest value.
+std::uint64_t magnitudeOf(std::int64_t value)
+{
+    const auto bits = static_cast<std::uint64_t>(value);
+    return value < 0 ? 0 - bits : bits;
+}
+
+std::string twoDigits(std::uint64_t value)
+{
+    std::string digits = std::to_string(value);
+    if (digits.size() < PartDigits)
+        digits.insert(0, PartDigits - digits.size(), '0');
+    return digits;
+}
+
+// "-" for a time below zero; zero has no sign whatever `negative` says.
+std::string signOf(bool negative, std::uint64_t hours, std::uint64_t part)
+{
+    return negative && (hours != 0 || part != 0) ? "-" : "";
+}
+
+std::string decimalText(
+    bool negative, std::uint64_t hours, std::uint64_t hundredths, std::string_view separator)
+{
+    std::string text = signOf(negative, hours, hundredths);
+    text += std::to_string(hours);
+    text += separator;
+    text += twoDigits(hundredths);
+    return text;
+}
+
+// Hands out the lines of a text one after the other, each without its line
+// end. A line end at the very end starts no further line.
+class LineReader
+{
+public:
+    explicit LineReader(std::string_view text) : m_text(text) { }
+
+    bool next(std::string_view &line)
+    {
+        if (m_position >= m_text.size())
+            return false;
+        const std::size_t end = m_text.find_first_of("\r\n", m_position);
+        if (end == std::string_view::npos) {
+            line = m_text.substr(m_position);
+            m_position = m_text.size();
+            return true;
+        }
+        line = m_text.substr(m_position, end - m_position);
+        m_position = end + 1;
+        if (m_text[end] == '\r' && m_position < m_text.size() && m_text[m_position] == '\n')
+            ++m_position;
+        return true;
+    }
+
+private:
+    std::string_view m_text;
+    std::size_t m_position = 0;
+};
+
+bool isSpaceByte(char c)
+{
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+// Spreadsheets put no-break spaces around numbers, so they are trimmed too.
+std::string_view trimmed(std::string_view cell)
+{
+    while (!cell.empty()) {
+        if (isSpaceByte(cell.front()))
+            cell.remove_prefix(1);
+        else if (cell.starts_with(NoBreakSpace))
+            cell.remove_prefix(NoBreakSpace.size());
+        else
+            break;
+    }
+    while (!cell.empty()) {
+        if (isSpaceByte(cell.back()))
+            cell.remove_suffix(1);
+        else if (cell.ends_with(NoBreakSpace))
+            cell.remove_suffix(NoBreakSpace.size());
+        else
+            break;
+    }
+    return cell;
+}
+
+std::string_view cellOf(std::string_view line, Column column)
+{
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string_view::npos)
+        return line;
+    if (column == Column::Clock)
+        return line.substr(0, tab);
+    const std::string_view rest = line.substr(tab + 1);
+    return rest.substr(0, rest.find('\t'));
+}
+
+// Reads a cell from the left: sign, digit runs and separators.
+class CellScanner
+{
+public:
+    explicit CellScanner(std::string_view cell) : m_rest(cell) { }
+
+    bool atEnd() const { return m_rest.empty(); }
+
+    // True for "-"; "+" and no sign are plus.
+    bool sign()
+    {
+        if (m_rest.empty() || (m_rest.front() != '+' && m_rest.front() != '-'))
+            return false;
+        const bool negative = m_rest.front() == '-';
+        m_rest.remove_prefix(1);
+        return negative;
+    }
+
+    // ASCII digits only: other scripts' digits end the run.
+    std::string_view digits()
+    {
+        std::size_t count = 0;
+        while (count < m_rest.size() && m_rest[count] >= '0' && m_rest[count] <= '9')
+            ++count;
+        const std::string_view run = m_rest.substr(0, count);
+        m_rest.remove_prefix(count);
+        return run;
+    }
+
+    bool separator(std::initializer_list<std::string_view> separators)
+    {
+        for (const std::string_view separator : separators) {
+            if (!separator.empty() && m_rest.starts_with(separator)) {
+                m_rest.remove_prefix(separator.size());
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::string_view m_rest;
+};
+
+int digitValue(char digit)
+{
+    return digit - '0';
+}
+
+// The hours of a digit run, leading zeros allowed; nullopt above 99. Only
+// the significant digits are looked at, so any length is safe.
+std::optional<int> hoursOf(std::string_view digits)
+{
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string_view::npos)
+        return 0;
+    digits.remove_prefix(first);
+    if (digits.size() > PartDigits)
+        return std::nullopt;
+    int value = 0;
+    for (const char digit : digits)
+        value = value * 10 + digitValue(digit);
+    return value <= MaxHours ? std::optional<int>(value) : std::nullopt;
+}
+
+std::optional<PasteProblem> readClock(
+    std::string_view cell, std::string_view clockSeparator, PastedTime &time)
+{
+    CellScanner scanner(cell);
+    time.negative = scanner.sign();
+    const std::string_view hours = scanner.digits();
+    std::string_view minutes = "00";
+    std::string_view seconds = "00";
+    if (scanner.separator({":", clockSeparator})) {
+        minutes = scanner.digits();
+        if (scanner.separator({":", clockSeparator}))
+            seconds = scanner.digits();
+    }
+    if (!scanner.atEnd() || hours.empty() || minutes.size() != PartDigits ||
+        seconds.size() != PartDigits)
+        return PasteProblem::NotATime;
+    const std::optional<int> hourValue = hoursOf(hours);
+    if (!hourValue)
+        return PasteProblem::MoreThan99Hours;
+    const int minuteValue = digitValue(minutes[0]) * 10 + digitValue(minutes[1]);
+    if (minuteValue > MaxMinutes)
+        return PasteProblem::MoreThan59Minutes;
+    if (seconds != "00")
+        return PasteProblem::SecondsNotZero;
+    time.hours = *hourValue;
+    time.part = minuteValue;
+    return std::nullopt;
+}
+
+// ",5" reads as 0,50, as a number is often written; "8," is no number.
+std::optional<PasteProblem> readIndustrial(
+    std::string_view cell, std::string_view decimalSeparator, PastedTime &time)
+{
+    CellScanner scanner(cell);
+    time.negative = scanner.sign();
+    const std::string_view hours = scanner.digits();
+    const bool hasSeparator = scanner.separator({",", ".", decimalSeparator});
+    const std::string_view decimals = hasSeparator ? scanner.digits() : std::string_view();
+    if (!scanner.atEnd() || (hasSeparator ? decimals.empty() : hours.empty()))
+        return PasteProblem::NotATime;
+    const std::optional<int> hourValue = hoursOf(hours);
+    if (!hourValue)
+        return PasteProblem::MoreThan99Hours;
+    // Zeros after the hundredths change nothing: "8,500" is 8,50 exactly.
+    if (decimals.size() > PartDigits &&
+        decimals.find_first_not_of('0', PartDigits) != std::string_view::npos)
+        return PasteProblem::MoreThanTwoDecimals;
+    int hundredths = 0;
+    if (!decimals.empty())
+        hundredths = digitValue(decimals[0]) * 10;
+    if (decimals.size() > 1)
+        hundredths += digitValue(decimals[1]);
+    time.hours = *hourValue;
+    time.part = hundredths;
+    return std::nullopt;
+}
+
+// The byte length of the UTF-8 character at the front of `text`, and whether
+// it may be shown as it is. A byte that starts no valid character is one
+// character of its own, shown replaced; so are the control characters other
+// than tab and the characters that break or turn the line (U+2028, U+2029
+// and the bidirectional embeddings, overrides and isolates).
+std::pair<std::size_t, bool> frontCharacter(std::string_view text)
+{
+    const auto lead = static_cast<unsigned char>(text.front());
+    if (lead < 0x80)
+        return {1, lead == '\t' || (lead >= 0x20 && lead != 0x7F)};
+    std::size_t length = 0;
+    char32_t codePoint = 0;
+    char32_t lowest = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        codePoint = lead & 0x1Fu;
+        lowest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        codePoint = lead & 0x0Fu;
+        lowest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        codePoint = lead & 0x07u;
+        lowest = 0x10000;
+    } else {
+        return {1, false};
+    }
+    if (text.size() < length)
+        return {1, false};
+    for (std::size_t index = 1; index < length; ++index) {
+        const auto next = static_cast<unsigned char>(text[index]);
+        if ((next & 0xC0u) != 0x80u)
+            return {1, false};
+        codePoint = (codePoint << 6) | (next & 0x3Fu);
+    }
+    if (codePoint < lowest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        return {1, false};
+    const bool control = codePoint <= 0x9F || codePoint == 0x2028 || codePoint == 0x2029 ||
+        (codePoint >= 0x202A && codePoint <= 0x202E) ||
+        (codePoint >= 0x2066 && codePoint <= 0x2069);
+    return {length, !control};
+}
+
+std::string shownLine(std::string_view line)
+{
+    std::string shown;
+    std::size_t count = 0;
+    std::size_t sizeBeforeLast = 0;
+    std::size_t position = 0;
+    while (position < line.size()) {
+        if (count == MaxShownCharacters) {
+            shown.resize(sizeBeforeLast);
+            shown += Ellipsis;
+            break;
+        }
+        const auto [length, showable] = frontCharacter(line.substr(position));
+        shown += showable ? line.substr(position, length) : ReplacementCharacter;
+        position += length;
+        ++count;
+        if (count == MaxShownCharacters - 1)
+            sizeBeforeLast = shown.size();
+    }
+    return shown;
+}
+
+ColumnReading failure(
+    PasteProblem problem, std::size_t line, std::string_view text, std::size_t rowsAvailable)
+{
+    return {{}, PasteError {problem, line, shownLine(text), rowsAvailable}};
+}
+
+std::string freeRowsText(std::size_t rows)
+{
+    if (rows == 0)
+        return "Ab diesem Feld ist keine Zeile frei.";
+    if (rows == 1)
+        return "Ab diesem Feld ist nur noch eine Zeile frei.";
+    return "Ab diesem Feld sind nur noch " + std::to_string(rows) + " Zeilen frei.";
+}
+
+} // namespace
+
+std::string clockCopyText(bool negative, int hours, int minutes)
+{
+    const std::uint64_t hourMagnitude = magnitudeOf(hours);
+    const std::uint64_t minuteMagnitude = magnitudeOf(minutes);
+    return signOf(negative, hourMagnitude, minuteMagnitude) + twoDigits(hourMagnitude) + ":" +
+        twoDigits(minuteMagnitude);
+}
+
+std::string decimalCopyText(
+    bool negative, int hours, int hundredths, std::string_view decimalSeparator)
+{
+    return decimalText(negative, magnitudeOf(hours), magnitudeOf(hundredths), decimalSeparator);
+}
+
+std::string decimalTotalCopyText(Units total, std::string_view decimalSeparator)
+{
+    const Units hundredths = roundedHundredths(total);
+    const std::uint64_t magnitude = magnitudeOf(hundredths);
+    return decimalText(hundredths < 0, magnitude / 100, magnitude % 100, decimalSeparator);
+}
+
+bool isColumnText(std::string_view text)
+{
+    LineReader lines(text);
+    std::string_view first;
+    std::string_view second;
+    if (!lines.next(first))
+        return false;
+    return lines.next(second) || first.find('\t') != std::string_view::npos;
+}
+
+ColumnReading readColumn(std::string_view text, Column column, std::string_view clockSeparator,
+    std::string_view decimalSeparator, std::size_t rowsAvailable)
+{
+    ColumnReading reading;
+    LineReader lines(text);
+    std::string_view line;
+    std::size_t number = 0;
+    while (lines.next(line)) {
+        ++number;
+        const std::string_view cell = trimmed(cellOf(line, column));
+        // Blank lines below the last row change nothing; a spreadsheet copy
+        // often ends in some.
+        if (number > rowsAvailable) {
+            if (cell.empty())
+                continue;
+            return failure(PasteProblem::NoRowLeft, number, line, rowsAvailable);
+        }
+        if (cell.empty()) {
+            reading.times.emplace_back();
+            continue;
+        }
+        PastedTime time {};
+        const std::optional<PasteProblem> problem = column == Column::Clock
+            ? readClock(cell, clockSeparator, time)
+            : readIndustrial(cell, decimalSeparator, time);
+        if (problem)
+            return failure(*problem, number, line, rowsAvailable);
+        reading.times.emplace_back(time);
+    }
+    return reading;
+}
+
+std::string columnPasteMessage(const ColumnReading &reading, Column column)
+{
+    if (!reading.error)
+        return {};
+    const PasteError &error = *reading.error;
+    const std::string invalid =
+        std::string("ist keine gültige ") + (column == Column::Clock ? "Uhrzeit" : "Industriezeit");
+    std::string message = "Zeile " + std::to_string(error.line) + " („" + error.lineText + "“) ";
+    switch (error.problem) {
+    case PasteProblem::NotATime:
+        message += invalid + ".";
+        break;
+    case PasteProblem::MoreThan99Hours:
+        message += invalid + ": mehr als 99 Stunden.";
+        break;
+    case PasteProblem::MoreThan59Minutes:
+        message += invalid + ": mehr als 59 Minuten.";
+        break;
+    case PasteProblem::MoreThanTwoDecimals:
+        message += invalid + ": mehr als zwei Nachkommastellen.";
+        break;
+    case PasteProblem::SecondsNotZero:
+        message += invalid + ": Sekunden müssen „00“ sein.";
+        break;
+    case PasteProblem::NoRowLeft:
+        message += "passt nicht mehr hinein: " + freeRowsText(error.rowsAvailable);
+        break;
+    }
+    message += " Es wurde nichts eingefügt.";
+    return message;
+}
+
+} // namespace timecalc

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "timecalc/column.h"
+#include "timecalc/totals.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace timecalc {
+
+// The text side of copying and pasting times. Copied texts are plain numbers
+// that a spreadsheet reads as such: no "+", no padding of industrial hours.
+// Pasted text is read one line per row of a column. Every separator is an
+// argument holding one UTF-8 character, as the locale gives it.
+
+// "hh:mm" with at least two hour digits ("08:30", "-01:15", "999:50"). The
+// sign comes from `negative` alone and only when the time is not zero, so
+// "-00:00" copies as "00:00"; hours and minutes are taken as magnitudes.
+std::string clockCopyText(bool negative, int hours, int minutes);
+
+// Hours without padding, the separator and two decimals ("8,50", "-1,25",
+// "0,00"), with "-" under the same rule as clockCopyText.
+std::string decimalCopyText(
+    bool negative, int hours, int hundredths, std::string_view decimalSeparator);
+
+// The total rounded like industrialTotalText and written like
+// decimalCopyText: "12,50", "-0,50"; a total that rounds to zero has no "-".
+std::string decimalTotalCopyText(Units total, std::string_view decimalSeparator);
+
+// True when the text holds more than one line, or one line with a tab. Lines
+// end at "\n", "\r\n" or "\r"; one line end at the very end of the text does
+// not start another line.
+bool isColumnText(std::string_view text);
+
+// One pasted cell. `hours` and `part` are magnitudes; `part` is minutes for
+// the clock column and hundredths of an hour for the industrial one.
+struct PastedTime
+{
+    bool negative;
+    int hours;
+    int part;
+
+    friend bool operator==(const PastedTime &, const PastedTime &) = default;
+};
+
+enum class PasteProblem {
+    NotATime,
+    MoreThan99Hours,
+    MoreThan59Minutes,
+    MoreThanTwoDecimals,
+    SecondsNotZero,
+    // A line with a value below the last row that can take one.
+    NoRowLeft,
+};
+
+struct PasteError
+{
+    PasteProblem problem;
+    // 1-based.
+    std::size_t line;
+    // The line for a message: at most 40 characters, ending in "…" when cut.
+    // Control characters but tab, the line and paragraph separators, the
+    // direction overrides and bytes that are not UTF-8 are each shown as
+    // U+FFFD, so that the message stays one line of valid UTF-8.
+    std::string lineText;
+    // The rows there were, for NoRowLeft.
+    std::size_t rowsAvailable;
+};
+
+// Either the times, one per line for the rows from the pasted field down
+// (nullopt leaves that row as it is), or the first error in line order.
+struct ColumnReading
+{
+    std::vector<std::optional<PastedTime>> times;
+    std::optional<PasteError> error;
+};
+
+// Reads pasted text for one column, split into lines as isColumnText does.
+// A line with a tab is a row of cells: the clock column takes the first, the
+// industrial column the second (none is empty), the others are ignored. A
+// blank cell (only white space) is nullopt. A cell is trimmed of spaces,
+// \v, \f and no-break spaces, then read as an optional sign and:
+//   clock:      "8", "8:30", "08:30", "8:30:00" with ":" or clockSeparator;
+//               exactly two minute digits, seconds only "00";
+//   industrial: "8", "8,5", "8.50", ",5" (0,50) with ",", "." or
+//               decimalSeparator; decimals after the second only zeros.
+// Hours go up to 99 (leading zeros allowed), minutes up to 59; only ASCII
+// digits count as digits. Lines below the last row whose cell is blank are
+// dropped; the first one with a value there is a NoRowLeft error. `times`
+// never has more than rowsAvailable entries. Linear in the text; throws
+// only when memory runs out.
+ColumnReading readColumn(std::string_view text, Column column, std::string_view clockSeparator,
+    std::string_view decimalSeparator, std::size_t rowsAvailable);
+
+// The German message for the error box, in UTF-8, naming the line by its
+// number and text and saying why nothing was pasted. Empty without an error.
+std::string columnPasteMessage(const ColumnReading &reading, Column column);
+
+} // namespace timecalc
