@@ -6,6 +6,7 @@
 #include "app/errordialog.h"
 #include "app/readabledisabledtext.h"
 #include "app/windowcontextmenu.h"
+#include "timecalc/clipboardtext.h"
 #include "timecalc/totals.h"
 #include "timefield/spokentime.h"
 #include "timefield/timemask.h"
@@ -13,13 +14,16 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
@@ -38,6 +42,9 @@ constexpr int firstRowTop = 40;
 constexpr int rowPitch = 27;
 constexpr int fieldWidth = 60;
 constexpr int fieldHeight = 21;
+
+// Qt before 6.8 has no announcements for screen readers.
+constexpr bool canAnnounce = QT_VERSION >= QT_VERSION_CHECK(6, 8, 0);
 
 TimeNotation notationOf(timecalc::Column column)
 {
@@ -191,6 +198,22 @@ void TFormStundenwandler::createControls()
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     ImmerimVordergrund1 = PopupMenu1->addAction(QStringLiteral("Immer im Vordergrund wechseln"));
     ImmerimVordergrund1->setObjectName(QStringLiteral("ImmerimVordergrund1"));
+    PopupMenu1->addSeparator();
+    const auto addCopyCommand = [this](const QString &name, const QString &text) {
+        QAction *action = PopupMenu1->addAction(text);
+        action->setObjectName(name);
+        action->setEnabled(false);
+        return action;
+    };
+    SummeUhrzeitkopieren1 = addCopyCommand(
+        QStringLiteral("SummeUhrzeitkopieren1"), QStringLiteral("Summe &Uhrzeit kopieren"));
+    SummeIndustriezeitkopieren1 = addCopyCommand(QStringLiteral("SummeIndustriezeitkopieren1"),
+        QStringLiteral("Summe &Industriezeit kopieren"));
+    Zeilenkopieren1 =
+        addCopyCommand(QStringLiteral("Zeilenkopieren1"), QStringLiteral("&Zeilen kopieren"));
+    // From anywhere in the window; the menu shows the keys beside the entry.
+    Zeilenkopieren1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    addAction(Zeilenkopieren1);
     new WindowContextMenu(this, PopupMenu1);
 }
 
@@ -227,6 +250,9 @@ void TFormStundenwandler::bindHandlers()
             connect(field, &TMaskEdit::undone, this, &TFormStundenwandler::fieldUndone);
             connect(field, &TMaskEdit::entered, this, &TFormStundenwandler::fieldEntered);
             connect(field, &TMaskEdit::clicked, this, &TFormStundenwandler::selNull);
+            field->setOnPaste([this](TMaskEdit *sender, const QString &text) {
+                return pasteColumn(sender, text);
+            });
             connect(field, &TMaskEdit::entryError, this,
                 [this](TMaskEdit *, const QString &message) { reportFailure(this, message); });
             connect(field, &TMaskEdit::handlerFailed, this,
@@ -259,6 +285,12 @@ void TFormStundenwandler::bindHandlers()
 
     connect(ImmerimVordergrund1, &QAction::triggered, this,
         [this] { runGuarded([this] { ImmerimVordergrund1Click(); }); });
+    connect(SummeUhrzeitkopieren1, &QAction::triggered, this,
+        [this] { runGuarded([this] { SummeUhrzeitkopieren1Click(); }); });
+    connect(SummeIndustriezeitkopieren1, &QAction::triggered, this,
+        [this] { runGuarded([this] { SummeIndustriezeitkopieren1Click(); }); });
+    connect(Zeilenkopieren1, &QAction::triggered, this,
+        [this] { runGuarded([this] { Zeilenkopieren1Click(); }); });
 }
 
 int TFormStundenwandler::rowOf(const TMaskEdit *field) const
@@ -313,6 +345,14 @@ void TFormStundenwandler::fieldEdited(TMaskEdit *field)
 
 void TFormStundenwandler::fieldUndone(TMaskEdit *field)
 {
+    // Right after a pasted column, Escape takes back the whole column.
+    if (m_rows.undoPaste()) {
+        for (int row = 0; row < RowCount; ++row)
+            showRow(row);
+        updateSumm();
+        return;
+    }
+
     // The field is back as it was entered; so are the other field of its
     // row and which of the two counts: a value typed in industrial time
     // comes back as typed, not as its rounded minutes.
@@ -325,27 +365,68 @@ void TFormStundenwandler::fieldUndone(TMaskEdit *field)
 
 void TFormStundenwandler::announceResult(int row, TMaskEdit *field) const
 {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     // Screen readers leave changes outside the focused field unsaid, and an
     // incomplete field has no result yet.
-    if (!field->isComplete())
+    if (!canAnnounce || !field->isComplete())
         return;
     const bool toClock = columnOf(field) == Column::Industrial;
     const TMaskEdit *other = fieldAt(row, toClock ? Column::Clock : Column::Industrial);
     const TimeNotation notation = toClock ? TimeNotation::Clock : TimeNotation::Industrial;
     const QLineEdit *total = toClock ? edSummNormal : edSummDecimal;
-    const QString message = other->accessibleName() + QStringLiteral(": ") +
-        spokenTime(other->displayText(), notation) + QStringLiteral(". Summe: ") +
-        spokenTime(total->text(), notation);
+    announce(field,
+        other->accessibleName() + QStringLiteral(": ") +
+            spokenTime(other->displayText(), notation) + QStringLiteral(". Summe: ") +
+            spokenTime(total->text(), notation));
+}
+
+void TFormStundenwandler::announce(TMaskEdit *field, const QString &message) const
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QAccessibleAnnouncementEvent event(field, message);
     event.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
     QAccessible::updateAccessibility(&event);
 #else
     // Qt before 6.8 has no announcements; the totals' descriptions still
     // change, for screen readers that read them.
-    Q_UNUSED(row);
     Q_UNUSED(field);
+    Q_UNUSED(message);
 #endif
+}
+
+TMaskEdit::PasteOutcome TFormStundenwandler::pasteColumn(TMaskEdit *field, const QString &text)
+{
+    const std::string pasted = text.toStdString();
+    if (!timecalc::isColumnText(pasted))
+        return TMaskEdit::PasteOutcome::Declined;
+    const int firstRow = rowOf(field);
+    const Column column = columnOf(field);
+    const timecalc::ColumnReading reading = timecalc::readColumn(pasted, column,
+        QString(field->timeSeparator()).toStdString(), QLocale().decimalPoint().toStdString(),
+        std::size_t(RowCount - firstRow));
+    if (reading.error) {
+        reportFailure(this, QString::fromStdString(timecalc::columnPasteMessage(reading, column)));
+        return TMaskEdit::PasteOutcome::Refused;
+    }
+    std::vector<std::optional<timecalc::FieldValue>> values;
+    values.reserve(reading.times.size());
+    for (const std::optional<timecalc::PastedTime> &time : reading.times)
+        values.push_back(time ? std::optional(timecalc::fieldValueOf(*time)) : std::nullopt);
+    m_rows.assignColumn(firstRow, column, values);
+    for (int row = firstRow; row < RowCount; ++row)
+        showRow(row);
+    updateSumm();
+
+    if (!canAnnounce)
+        return TMaskEdit::PasteOutcome::Taken;
+    const auto pastedRows = std::count_if(
+        values.begin(), values.end(), [](const auto &value) { return value.has_value(); });
+    const TimeNotation notation = notationOf(column);
+    const QLineEdit *total = column == Column::Clock ? edSummNormal : edSummDecimal;
+    announce(field,
+        (pastedRows == 1 ? QStringLiteral("1 Zeile eingefügt")
+                         : QStringLiteral("%1 Zeilen eingefügt").arg(pastedRows)) +
+            QStringLiteral(". Summe: ") + spokenTime(total->text(), notation));
+    return TMaskEdit::PasteOutcome::Taken;
 }
 
 void TFormStundenwandler::edNormalKeyUp(int row)
@@ -407,6 +488,33 @@ void showTotal(QLineEdit *total, const std::string &text)
 
 } // namespace
 
+void TFormStundenwandler::SummeUhrzeitkopieren1Click()
+{
+    // The total as shown: a spreadsheet reads "08:30" as a time.
+    QGuiApplication::clipboard()->setText(edSummNormal->text());
+}
+
+void TFormStundenwandler::SummeIndustriezeitkopieren1Click()
+{
+    // As a number in the user's notation ("12,50"): the total field keeps
+    // the colon of the clock total, which a spreadsheet would read as a time.
+    QGuiApplication::clipboard()->setText(QString::fromStdString(
+        timecalc::decimalTotalCopyText(m_rows.total(), QLocale().decimalPoint().toStdString())));
+}
+
+void TFormStundenwandler::Zeilenkopieren1Click()
+{
+    QGuiApplication::clipboard()->setText(QString::fromStdString(
+        timecalc::rowsCopyText(m_rows, QLocale().decimalPoint().toStdString())));
+}
+
+void TFormStundenwandler::updateCopyCommands()
+{
+    SummeUhrzeitkopieren1->setEnabled(!edSummNormal->text().isEmpty());
+    SummeIndustriezeitkopieren1->setEnabled(!edSummDecimal->text().isEmpty());
+    Zeilenkopieren1->setEnabled(m_rows.anyCounted());
+}
+
 void TFormStundenwandler::calcSummNormal(timecalc::Units total)
 {
     showTotal(edSummNormal, timecalc::clockTotalText(total));
@@ -419,12 +527,13 @@ void TFormStundenwandler::calcSummDecimal(timecalc::Units total)
 
 void TFormStundenwandler::updateSumm()
 {
-    if (!m_rows.totalsShown()) {
+    if (m_rows.totalsShown()) {
+        const timecalc::Units total = m_rows.total();
+        calcSummNormal(total);
+        calcSummDecimal(total);
+    } else {
         showTotal(edSummNormal, {});
         showTotal(edSummDecimal, {});
-        return;
     }
-    const timecalc::Units total = m_rows.total();
-    calcSummNormal(total);
-    calcSummDecimal(total);
+    updateCopyCommands();
 }

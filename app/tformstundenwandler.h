@@ -3,6 +3,7 @@
 #pragma once
 
 #include "timecalc/timerows.h"
+#include "widgets/tmaskedit.h"
 
 #include <QString>
 #include <QWidget>
@@ -16,7 +17,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class TMaskEdit;
 
 // The converter window: ten rows of a clock field and an industrial field,
 // the two column totals, the clear and close buttons and the context menu
@@ -72,6 +72,10 @@ private:
     // Tells a screen reader what an edit that completed `field` gave: the
     // other field of its row and the total in that field's notation.
     void announceResult(int row, TMaskEdit *field) const;
+    // Clipboard text of several lines, or with a tab, pasted into `field`:
+    // a column of times for the rows from its row down, all or nothing.
+    TMaskEdit::PasteOutcome pasteColumn(TMaskEdit *field, const QString &text);
+    void announce(TMaskEdit *field, const QString &message) const;
 
     // Handlers.
     // edNormal1KeyUp … edNormal10KeyUp and edDecimal1KeyUp … edDecimal10KeyUp:
@@ -83,6 +87,11 @@ private:
     void btnLoeschenClick();
     void btnBeendenClick();
     void ImmerimVordergrund1Click();
+    void SummeUhrzeitkopieren1Click();
+    void SummeIndustriezeitkopieren1Click();
+    void Zeilenkopieren1Click();
+    // The copy commands are enabled while there is something to copy.
+    void updateCopyCommands();
 
     // Column totals: the exact sum of what the rows count, rounded once for
     // each total; blank after Löschen until a row converts again.
@@ -104,4 +113,7 @@ private:
     QLineEdit *edSummDecimal = nullptr;
     QMenu *PopupMenu1 = nullptr;
     QAction *ImmerimVordergrund1 = nullptr;
+    QAction *SummeUhrzeitkopieren1 = nullptr;
+    QAction *SummeIndustriezeitkopieren1 = nullptr;
+    QAction *Zeilenkopieren1 = nullptr;
 };

@@ -342,6 +342,33 @@ std::string decimalTotalCopyText(Units total, std::string_view decimalSeparator)
     return decimalText(hundredths < 0, magnitude / 100, magnitude % 100, decimalSeparator);
 }
 
+std::string rowsCopyText(const TimeRows &rows, std::string_view decimalSeparator)
+{
+    std::string text;
+    for (int index = 0; index < TimeRows::RowCount; ++index) {
+        const TimeRows::Row &row = rows.row(index);
+        if (!row.counted)
+            continue;
+        const Reading clock = readNormal(row.clock.digits, row.clock.negative);
+        const DecimalReading industrial =
+            readDecimal(row.industrial.digits, row.industrial.negative);
+        text += clockCopyText(row.clock.negative, clock.hours, clock.minutes);
+        text += '\t';
+        text += decimalCopyText(
+            row.industrial.negative, industrial.hours, industrial.hundredths, decimalSeparator);
+        text += '\n';
+    }
+    return text;
+}
+
+FieldValue fieldValueOf(const PastedTime &time)
+{
+    const auto twoDigitsOf = [](int value) {
+        return std::string {char('0' + value / 10 % 10), char('0' + value % 10)};
+    };
+    return {time.negative, twoDigitsOf(time.hours) + twoDigitsOf(time.part)};
+}
+
 bool isColumnText(std::string_view text)
 {
     LineReader lines(text);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "timecalc/column.h"
+#include "timecalc/timerows.h"
 #include "timecalc/totals.h"
 
 #include <cstddef>
@@ -31,6 +32,13 @@ std::string decimalCopyText(
 // The total rounded like industrialTotalText and written like
 // decimalCopyText: "12,50", "-0,50"; a total that rounds to zero has no "-".
 std::string decimalTotalCopyText(Units total, std::string_view decimalSeparator);
+
+// What "Zeilen kopieren" puts on the clipboard: one line for each row that
+// counts a value, in row order, each ended by "\n": the clock field as
+// clockCopyText writes it, a tab, the industrial field as decimalCopyText
+// writes it. Both as the rows show them; a field with a blank inside reads
+// as zero, as the totals read it.
+std::string rowsCopyText(const TimeRows &rows, std::string_view decimalSeparator);
 
 // True when the text holds more than one line, or one line with a tab. Lines
 // end at "\n", "\r\n" or "\r"; one line end at the very end of the text does
@@ -79,6 +87,9 @@ struct ColumnReading
     std::vector<std::optional<PastedTime>> times;
     std::optional<PasteError> error;
 };
+
+// The value of a field that shows the pasted time: "0830", "-0125".
+FieldValue fieldValueOf(const PastedTime &time);
 
 // Reads pasted text for one column, split into lines as isColumnText does.
 // A line with a tab is a row of cells: the clock column takes the first, the

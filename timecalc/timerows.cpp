@@ -4,6 +4,7 @@
 
 #include "timecalc/conversions.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace timecalc {
@@ -16,27 +17,38 @@ const TimeRows::Row &TimeRows::row(int index) const
 
 void TimeRows::enter(int row)
 {
+    m_beforePaste.reset();
     const auto index = static_cast<std::size_t>(row);
     m_onEntry[index] = m_rows[index];
 }
 
 void TimeRows::edit(int row, Column column, const FieldValue &value)
 {
+    m_beforePaste.reset();
     Row &r = m_rows[static_cast<std::size_t>(row)];
     FieldValue &field = r[column];
     const bool signOnly = value.digits == field.digits && value.negative != field.negative;
     field = value;
     if (signOnly && r.counted == otherColumn(column)) {
         r[otherColumn(column)].negative = value.negative;
+        m_totalsShown = true;
     } else {
-        r.counted = column;
-        convertFrom(r, column);
+        assign(row, column, value);
     }
+}
+
+void TimeRows::assign(int row, Column column, const FieldValue &value)
+{
+    Row &r = m_rows[static_cast<std::size_t>(row)];
+    r[column] = value;
+    r.counted = column;
+    convertFrom(r, column);
     m_totalsShown = true;
 }
 
 void TimeRows::undo(int row, Column column, const FieldValue &value)
 {
+    m_beforePaste.reset();
     const auto index = static_cast<std::size_t>(row);
     Row &r = m_rows[index];
     const Row &onEntry = m_onEntry[index];
@@ -55,8 +67,33 @@ void TimeRows::convert(int row, Column column)
     m_totalsShown = true;
 }
 
+void TimeRows::assignColumn(
+    int firstRow, Column column, const std::vector<std::optional<FieldValue>> &values)
+{
+    assert(firstRow >= 0 && firstRow + static_cast<int>(values.size()) <= RowCount);
+    m_beforePaste = m_rows;
+    m_totalsShownBeforePaste = m_totalsShown;
+    int row = firstRow;
+    for (const std::optional<FieldValue> &value : values) {
+        if (value)
+            assign(row, column, *value);
+        ++row;
+    }
+}
+
+bool TimeRows::undoPaste()
+{
+    if (!m_beforePaste)
+        return false;
+    m_rows = *m_beforePaste;
+    m_totalsShown = m_totalsShownBeforePaste;
+    m_beforePaste.reset();
+    return true;
+}
+
 void TimeRows::clear()
 {
+    m_beforePaste.reset();
     m_rows = {};
     m_onEntry = {};
     m_totalsShown = false;
@@ -72,6 +109,11 @@ Units TimeRows::total() const
             total += unitsOf(readDecimal(r.industrial.digits, r.industrial.negative));
     }
     return total;
+}
+
+bool TimeRows::anyCounted() const
+{
+    return std::any_of(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.counted; });
 }
 
 void TimeRows::convertFrom(Row &row, Column column)

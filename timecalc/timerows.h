@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace timecalc {
 
@@ -64,6 +65,17 @@ public:
     // the size that field holds; any other change makes the field count and
     // converts the row from it.
     void edit(int row, Column column, const FieldValue &value);
+    // A value given to the field as a whole (a pasted column): the field
+    // counts and the row converts from it, as after typing the value.
+    void assign(int row, Column column, const FieldValue &value);
+    // A pasted column: from `firstRow` down, each row with a value gets it
+    // as by assign(); a row without one stays as it is. Until the next
+    // edit, undo, entering of a field or clear(), undoPaste() brings back
+    // every row as it was before.
+    void assignColumn(
+        int firstRow, Column column, const std::vector<std::optional<FieldValue>> &values);
+    // Escape right after a pasted column: false when none is pending.
+    bool undoPaste();
     // Escape's undo brought the field back to `value`: the row's other field
     // and which field counts come back as they were on entering, and the row
     // converts again.
@@ -80,6 +92,8 @@ public:
     bool totalsShown() const { return m_totalsShown; }
     // The exact sum of what the rows count.
     Units total() const;
+    // Whether any row counts a value.
+    bool anyCounted() const;
 
 private:
     static void convertFrom(Row &row, Column column);
@@ -87,6 +101,9 @@ private:
     std::array<Row, RowCount> m_rows {};
     std::array<Row, RowCount> m_onEntry {};
     bool m_totalsShown = false;
+    // The rows from before a pasted column, while its undo is pending.
+    std::optional<std::array<Row, RowCount>> m_beforePaste;
+    bool m_totalsShownBeforePaste = false;
 };
 
 } // namespace timecalc

@@ -198,13 +198,29 @@ void TestWindow::popupMenu()
     auto *menu = w.control<QMenu>(QStringLiteral("PopupMenu1"));
     QVERIFY(menu);
     QCOMPARE(menu->parentWidget(), w.form());
-    QCOMPARE(menu->actions().size(), 1);
-    QAction *item = menu->actions().first();
+    QList<QAction *> items;
+    for (QAction *action : menu->actions()) {
+        if (!action->isSeparator())
+            items << action;
+    }
+    QCOMPARE(items.size(), 4);
+    QAction *item = items.first();
     QCOMPARE(item->objectName(), QStringLiteral("ImmerimVordergrund1"));
     QCOMPARE(item->text(), QStringLiteral("Immer im Vordergrund wechseln"));
     QVERIFY(item->isEnabled());
     QVERIFY(!item->isCheckable());
     QVERIFY(item->shortcut().isEmpty());
+    // Then the copy commands, with nothing to copy yet.
+    const QStringList names {QStringLiteral("SummeUhrzeitkopieren1"),
+        QStringLiteral("SummeIndustriezeitkopieren1"), QStringLiteral("Zeilenkopieren1")};
+    const QStringList texts {QStringLiteral("Summe &Uhrzeit kopieren"),
+        QStringLiteral("Summe &Industriezeit kopieren"), QStringLiteral("&Zeilen kopieren")};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(items[i + 1]->objectName(), names[i]);
+        QCOMPARE(items[i + 1]->text(), texts[i]);
+        QVERIFY(!items[i + 1]->isEnabled());
+    }
+    QCOMPARE(items[3]->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
 }
 
 void TestWindow::resizingCutsControlsOff()

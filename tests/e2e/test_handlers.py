@@ -59,9 +59,9 @@ class Handlers(ProgramTestCase):
         for on_top in (True, False):
             with self.subTest(on_top=on_top):
                 menu = program.open_context_menu(*BACKGROUND)
-                # The menu has one item: click its middle.
-                _, _, width, height = program.desktop.geometry(menu)
-                program.click_window(width // 2, height // 2, wid=menu)
+                # The first item, a line of text high, stands at the top.
+                _, _, width, _ = program.desktop.geometry(menu)
+                program.click_window(width // 2, 12, wid=menu)
                 harness.wait_until(
                     lambda: (ABOVE in program.desktop.net_wm_state(
                         program.wid)) == on_top,

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMap>
@@ -110,6 +111,9 @@ private:
     int m_closeClicks = 0;
     int m_clearClicks = 0;
     int m_toggles = 0;
+    // The item of the window's menu that a click on item `item` hits, as
+    // EventSender counts them.
+    QAction *windowMenuItem(int item) const;
 
     MessageBoxCloser *m_boxes = nullptr;
     quint32 m_seed = 0;
@@ -460,6 +464,16 @@ void TestWindowRandom::verifyTyping(
         QVERIFY2(field->isModified(), qPrintable(context));
 }
 
+QAction *TestWindowRandom::windowMenuItem(int item) const
+{
+    QList<QAction *> items;
+    for (QAction *action : m_windowMenu->actions()) {
+        if (!action->isSeparator())
+            items.append(action);
+    }
+    return items[item % items.size()];
+}
+
 void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &before,
     const Expectation &expected, const QPointer<QWidget> &released, qsizetype dialogsBefore)
 {
@@ -518,7 +532,7 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
 
     // Staying on top: switched by the menu item only, nothing else changes.
     if (event.kind == UserEvent::Kind::MenuClick && before.windowMenu)
-        QCOMPARE(m_toggles, 1);
+        QCOMPARE(m_toggles, windowMenuItem(event.item)->objectName() == u"ImmerimVordergrund1");
     else if (!before.windowMenu)
         QCOMPARE(m_toggles, 0);
     QVERIFY(m_toggles <= 1);
@@ -555,8 +569,17 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
     } else if (undone) {
         m_counted[rowOf(editableIndex)] = m_countedOnEntry[rowOf(editableIndex)];
     } else if (edited) {
-        m_counted[rowOf(editableIndex)] =
+        // A change of the sign alone, in a row that counts its other field,
+        // changes the row's sign and keeps what that field counts.
+        const windowrules::Counted field =
             isClock(editableIndex) ? windowrules::Counted::Clock : windowrules::Counted::Industrial;
+        const windowrules::Counted other =
+            isClock(editableIndex) ? windowrules::Counted::Industrial : windowrules::Counted::Clock;
+        const QString &was = before.displays[editableIndex];
+        const QString shown = m_fields[editableIndex]->displayText();
+        const bool signOnly = shown.sliced(1) == was.sliced(1);
+        if (!(signOnly && m_counted[rowOf(editableIndex)] == other))
+            m_counted[rowOf(editableIndex)] = field;
     }
     // Each converted row, with the field it was converted from.
     QMap<int, int> sources;
@@ -597,6 +620,18 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
         QCOMPARE(after.windowId, before.windowId);
         QCOMPARE(after.geometry, before.geometry);
     }
+    // The rows copied by the window's menu or Ctrl+Shift+C, as the rows
+    // show them. Taken off the clipboard again: a column pasted back is the
+    // business of the window's own tests, not of this model.
+    const QString copied = QGuiApplication::clipboard()->text();
+    if (copied.contains(u'\n') || copied.contains(u'\t')) {
+        QStringList displays;
+        for (const TMaskEdit *field : m_fields)
+            displays << field->displayText();
+        QCOMPARE(copied, windowrules::rowsCopyText(displays, m_counted));
+        QGuiApplication::clipboard()->setText(QString());
+        ++m_counts[QStringLiteral("rows copied")];
+    }
     QCOMPARE(m_form->formStyle(), m_style);
     QCOMPARE(m_form->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint),
         m_style == TFormStundenwandler::fsStayOnTop);
@@ -632,7 +667,10 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
         const TMaskEdit *partner = m_fields[partnerOf(source)];
         // Assigned: no longer modified once its display changed.
         const auto stillModified = QStringLiteral("%1 was converted but counts as modified");
-        if (partner->displayText() != before.displays[partnerOf(source)])
+        // (The field the user gave only a sign follows the field that counts
+        // and stays the user's change.)
+        if (partnerOf(source) != editableIndex &&
+            partner->displayText() != before.displays[partnerOf(source)])
             QVERIFY2(!partner->isModified(), qPrintable(stillModified.arg(partner->objectName())));
         const QString shown = m_fields[source]->displayText();
         const QString expectedPartner = windowrules::partnerDisplay(shown, isClock(source));

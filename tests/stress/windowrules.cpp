@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 namespace windowrules {
 
@@ -157,6 +158,34 @@ Totals totalsOf(const QStringList &displays, const QList<Counted> &counted)
             clockSeparator + twoDigits(int(magnitude % perHour));
     };
     return {text(rounded(5), 60), text(rounded(3), 100)};
+}
+
+QString rowsCopyText(const QStringList &displays, const QList<Counted> &counted)
+{
+    const qsizetype rows = counted.size();
+    // Hours and the part after them, or nothing for a field that does not read.
+    const auto read = [](const QString &display) {
+        const QString text = rightAligned(fieldTextOf(display));
+        const std::optional<int> h = strictInt(text.mid(0, 2));
+        const std::optional<int> part = strictInt(text.mid(2, 2));
+        return h && part ? std::pair(*h, *part) : std::pair(0, 0);
+    };
+    QString copied;
+    for (qsizetype row = 0; row < rows; ++row) {
+        if (counted[row] == Counted::Nothing)
+            continue;
+        const QString &clock = displays[row];
+        const QString &industrial = displays[row + rows];
+        const auto [hours, minutes] = read(clock);
+        const auto [wholeHours, hundredths] = read(industrial);
+        const bool clockBelowZero = clock[0] == u'-' && (hours || minutes);
+        const bool industrialBelowZero = industrial[0] == u'-' && (wholeHours || hundredths);
+        copied += (clockBelowZero ? QStringLiteral("-") : QString()) + twoDigits(hours) +
+            clockSeparator + twoDigits(minutes) + u'\t' +
+            (industrialBelowZero ? QStringLiteral("-") : QString()) + QString::number(wholeHours) +
+            u'.' + twoDigits(hundredths) + u'\n';
+    }
+    return copied;
 }
 
 bool minuteTensFit(const QString &display, bool clockField)

@@ -51,6 +51,12 @@ enum class Counted { Nothing, Clock, Industrial };
 // the minute and to the hundredth of an hour.
 Totals totalsOf(const QStringList &displays, const QList<Counted> &counted);
 
+// What copying the rows gives: a line for each row that counts, the clock
+// field as "hh:mm" and the industrial field as "h.hh" (the C locale's
+// decimal point), "-" only for a value below zero, a field that does not
+// read as zero.
+QString rowsCopyText(const QStringList &displays, const QList<Counted> &counted);
+
 // A clock field never holds a minute tens digit above 5.
 bool minuteTensFit(const QString &display, bool clockField);
 
