@@ -400,9 +400,9 @@ TMaskEdit::PasteOutcome TFormStundenwandler::pasteColumn(TMaskEdit *field, const
         return TMaskEdit::PasteOutcome::Declined;
     const int firstRow = rowOf(field);
     const Column column = columnOf(field);
-    const timecalc::ColumnReading reading = timecalc::readColumn(pasted, column,
-        QString(field->timeSeparator()).toStdString(), QLocale().decimalPoint().toStdString(),
-        std::size_t(RowCount - firstRow));
+    const timecalc::ColumnReading reading =
+        timecalc::readColumn(pasted, column, QString(field->timeSeparator()).toStdString(),
+            QLocale().decimalPoint().toStdString(), std::size_t(RowCount - firstRow));
     if (reading.error) {
         reportFailure(this, QString::fromStdString(timecalc::columnPasteMessage(reading, column)));
         return TMaskEdit::PasteOutcome::Refused;

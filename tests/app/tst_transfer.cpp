@@ -1,0 +1,378 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Times in and out of the window: the totals and the rows copied to the
+// clipboard as a spreadsheet reads them, and a column of times pasted into
+// the rows.
+
+#include "windowfixture.h"
+#include "windowtestmain.h"
+
+#include "tests/support/messageboxcloser.h"
+#include "tests/support/trymacros.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLocale>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+class TestTransfer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void copyCommands_data();
+    void copyCommands();
+    void copyFromAnywhere();
+    void menuOnTheTotals();
+    void pasteColumn_data();
+    void pasteColumn();
+    void pasteRefused_data();
+    void pasteRefused();
+    void pasteUndoneByEscape();
+    void copiedRowsPasteBack();
+
+private:
+    // Types "0830" into each field named, in turn: "edNormal1=0830".
+    void typeRows(const QStringList &entries);
+    QAction *action(const QString &name) const { return w.control<QAction>(name); }
+    QString clipboard() const { return QGuiApplication::clipboard()->text(); }
+    void setClipboard(const QString &text) { QGuiApplication::clipboard()->setText(text); }
+    QStringList displays() const;
+    int beeps() const;
+
+    WindowFixture w;
+    std::unique_ptr<MessageBoxCloser> m_boxes;
+    QList<QSignalSpy *> m_beeps;
+};
+
+void TestTransfer::init()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    m_boxes = std::make_unique<MessageBoxCloser>();
+    QVERIFY(w.open());
+    for (const QString &name : WindowFixture::fieldNames())
+        m_beeps << new QSignalSpy(w.field(name), &TMaskEdit::beeped);
+    setClipboard(QString());
+}
+
+void TestTransfer::cleanup()
+{
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    qDeleteAll(m_beeps);
+    m_beeps.clear();
+    w.close();
+    m_boxes.reset();
+    QLocale::setDefault(QLocale::c());
+}
+
+void TestTransfer::typeRows(const QStringList &entries)
+{
+    for (const QString &entry : entries) {
+        const QStringList parts = entry.split(u'=');
+        w.clickInto(parts[0]);
+        w.type(parts[1]);
+    }
+}
+
+QStringList TestTransfer::displays() const
+{
+    QStringList shown;
+    for (const QString &name : WindowFixture::fieldNames())
+        shown << w.display(name);
+    return shown;
+}
+
+int TestTransfer::beeps() const
+{
+    qsizetype count = 0;
+    for (const QSignalSpy *spy : m_beeps)
+        count += spy->size();
+    return int(count);
+}
+
+// Each copy command puts the window's values on the clipboard, in the
+// window's rounding, as a spreadsheet of the user's locale reads them.
+void TestTransfer::copyCommands_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("clockTotal");
+    QTest::addColumn<QString>("industrialTotal");
+    QTest::addColumn<QString>("rows");
+
+    using L = QStringList;
+    QTest::newRow("de_DE")
+        << "de_DE" << L {"edNormal1=0830", "edNormal2=0115-"}
+        << "07:15" << "7,25" << "08:30\t8,50\n-01:15\t-1,25\n";
+    QTest::newRow("C") << "C" << L {"edNormal1=0830"} << "08:30" << "8.50" << "08:30\t8.50\n";
+    QTest::newRow("de_CH") << "de_CH" << L {"edDecimal1=1250"} << "12:30" << "12.50" << "12:30\t12.50\n";
+    QTest::newRow("below zero, half an hour")
+        << "de_DE" << L {"edNormal3=0030-"} << "-00:30" << "-0,50" << "-00:30\t-0,50\n";
+    QTest::newRow("hundredths counted exactly")
+        << "de_DE" << L {"edDecimal1=0001", "edDecimal2=0001"} << "00:01" << "0,02"
+        << "00:01\t0,01\n00:01\t0,01\n";
+    QTest::newRow("minus zero copies without sign")
+        << "de_DE" << L {"edNormal1=-0000"} << "00:00" << "0,00" << "00:00\t0,00\n";
+    QTest::newRow("rows in row order, gaps left out")
+        << "de_DE" << L {"edNormal9=0100", "edDecimal4=0025"} << "01:15" << "1,25"
+        << "00:15\t0,25\n01:00\t1,00\n";
+    // clang-format on
+}
+
+void TestTransfer::copyCommands()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, clockTotal);
+    QFETCH(QString, industrialTotal);
+    QFETCH(QString, rows);
+
+    QLocale::setDefault(QLocale(locale));
+    QVERIFY(!action(QStringLiteral("Zeilenkopieren1"))->isEnabled());
+    typeRows(entries);
+    w.key(Qt::Key_Tab);
+
+    for (const QString &name : {QStringLiteral("SummeUhrzeitkopieren1"),
+             QStringLiteral("SummeIndustriezeitkopieren1"), QStringLiteral("Zeilenkopieren1")})
+        QVERIFY2(action(name)->isEnabled(), qPrintable(name));
+    action(QStringLiteral("SummeUhrzeitkopieren1"))->trigger();
+    QCOMPARE(clipboard(), clockTotal);
+    QCOMPARE(clockTotal, w.total(QStringLiteral("edSummNormal")));
+    action(QStringLiteral("SummeIndustriezeitkopieren1"))->trigger();
+    QCOMPARE(clipboard(), industrialTotal);
+    action(QStringLiteral("Zeilenkopieren1"))->trigger();
+    QCOMPARE(clipboard(), rows);
+}
+
+// Ctrl+Shift+C copies the rows from a time field too, which takes Ctrl+C
+// for itself; Löschen leaves nothing to copy.
+void TestTransfer::copyFromAnywhere()
+{
+    typeRows({QStringLiteral("edNormal1=0830")});
+    w.key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(clipboard(), QStringLiteral("08:30\t8,50\n"));
+    QCOMPARE(w.display(QStringLiteral("edNormal1")), QStringLiteral("+08:30"));
+
+    w.key(Qt::Key_L, Qt::AltModifier);
+    w.click(w.control(QStringLiteral("btnLoeschen")));
+    QVERIFY(!action(QStringLiteral("Zeilenkopieren1"))->isEnabled());
+    QVERIFY(!action(QStringLiteral("SummeUhrzeitkopieren1"))->isEnabled());
+    setClipboard(QStringLiteral("unverändert"));
+    w.key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(clipboard(), QStringLiteral("unverändert"));
+}
+
+// The totals are disabled fields; a right-click on them opens the window's
+// menu all the same.
+void TestTransfer::menuOnTheTotals()
+{
+    typeRows({QStringLiteral("edNormal1=0830")});
+    auto *menu = w.control<QMenu>(QStringLiteral("PopupMenu1"));
+    QWidget *total = w.control(QStringLiteral("edSummDecimal"));
+    w.click(w.form(), total->mapTo(w.form(), total->rect().center()), Qt::RightButton);
+    TRY_VERIFY(menu->isVisible());
+    QAction *item = action(QStringLiteral("SummeIndustriezeitkopieren1"));
+    QTest::mouseClick(
+        menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    TRY_VERIFY(!menu->isVisible());
+    QCOMPARE(clipboard(), QStringLiteral("8,50"));
+}
+
+// A column pasted into a field gives each row from there down what typing
+// its line would give.
+void TestTransfer::pasteColumn_data()
+{
+    // clang-format off
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    // Pairs of a field's name and the display it must show.
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("clockTotal");
+    QTest::addColumn<QString>("industrialTotal");
+
+    using L = QStringList;
+    QTest::newRow("clock column")
+        << L {} << "edNormal1" << "8:30\n-1:15\n0:45\n"
+        << L {"edNormal1", "+08:30", "edDecimal1", "+08.50", "edNormal2", "-01:15", "edDecimal2", "-01.25", "edNormal3", "+00:45", "edNormal4", "+__:__"}
+        << "08:00" << "08:00";
+    QTest::newRow("industrial column, mixed line ends")
+        << L {} << "edDecimal3" << "8,5\r\n1.25\r-0,5"
+        << L {"edDecimal3", "+08.50", "edNormal3", "+08:30", "edDecimal4", "+01.25", "edDecimal5", "-00.50", "edNormal5", "-00:30"}
+        << "09:15" << "09:25";
+    QTest::newRow("blank lines leave rows as they are")
+        << L {"edNormal2=1000"} << "edNormal1" << "1:00\n\n  \n2:00"
+        << L {"edNormal1", "+01:00", "edNormal2", "+10:00", "edNormal3", "+__:__", "edNormal4", "+02:00"}
+        << "13:00" << "13:00";
+    QTest::newRow("two spreadsheet columns, clock")
+        << L {} << "edNormal9" << "08:30\t8,50\n-01:15\t-1,25\n"
+        << L {"edNormal9", "+08:30", "edNormal10", "-01:15", "edDecimal10", "-01.25"}
+        << "07:15" << "07:25";
+    QTest::newRow("two spreadsheet columns, industrial")
+        << L {} << "edDecimal1" << "00:01\t0,01\n00:01\t0,01\n"
+        << L {"edDecimal1", "+00.01", "edNormal1", "+00:01", "edDecimal2", "+00.01"}
+        << "00:01" << "00:02";
+    QTest::newRow("one line with a tab")
+        << L {} << "edDecimal5" << "8:30\t8,75"
+        << L {"edDecimal5", "+08.75", "edNormal5", "+08:45"} << "08:45" << "08:75";
+    QTest::newRow("ten columns")
+        << L {} << "edNormal1" << "1:00\t2\t3\t4\t5\t6\t7\t8\t9\t10\n"
+        << L {"edNormal1", "+01:00"} << "01:00" << "01:00";
+    QTest::newRow("an empty cell leaves its row")
+        << L {"edDecimal2=0300"} << "edDecimal1" << "1:00\t1\n2:00\t\n"
+        << L {"edDecimal1", "+01.00", "edDecimal2", "+03.00"} << "04:00" << "04:00";
+    QTest::newRow("seconds and whole hours")
+        << L {} << "edNormal1" << "8:30:00\n8\n" << L {"edNormal1", "+08:30", "edNormal2", "+08:00"}
+        << "16:30" << "16:50";
+    QTest::newRow("trailing blank lines below the last row")
+        << L {} << "edNormal10" << "1:00\n\n\n" << L {"edNormal10", "+01:00"} << "01:00" << "01:00";
+    QTest::newRow("sign of an industrial row below the first")
+        << L {"edNormal6=0100"} << "edDecimal6" << "-2\n-0,1\n" << L {"edDecimal6", "-02.00", "edNormal6", "-02:00", "edDecimal7", "-00.10", "edNormal7", "-00:06"}
+        << "-02:06" << "-02:10";
+    // clang-format on
+}
+
+void TestTransfer::pasteColumn()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, clockTotal);
+    QFETCH(QString, industrialTotal);
+
+    typeRows(entries);
+    w.clickInto(field);
+    setClipboard(text);
+    w.key(Qt::Key_V, Qt::ControlModifier);
+
+    for (qsizetype i = 0; i + 1 < shown.size(); i += 2)
+        QCOMPARE(w.display(shown[i]), shown[i + 1]);
+    QCOMPARE(w.total(QStringLiteral("edSummNormal")), clockTotal);
+    QCOMPARE(w.total(QStringLiteral("edSummDecimal")), industrialTotal);
+    QCOMPARE(beeps(), 0);
+    QVERIFY(m_boxes->shownAfterPendingEvents().isEmpty());
+    // Left as after typing: the field checks nothing more, the window stays.
+    w.key(Qt::Key_Tab);
+    QVERIFY(m_boxes->shownAfterPendingEvents().isEmpty());
+    QVERIFY(w.form()->isVisible());
+}
+
+// All or nothing: a line that cannot be read, or one row too many, changes
+// nothing; the field beeps and the box names the line and says why.
+void TestTransfer::pasteRefused_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("minutes above 59")
+        << "edNormal1" << "8:30\n8:75\n"
+        << QStringLiteral("Zeile 2 („8:75“) ist keine gültige Uhrzeit: mehr als 59 Minuten. Es wurde nichts eingefügt.");
+    QTest::newRow("garbage")
+        << "edDecimal1" << "8,5\nacht\n"
+        << QStringLiteral("Zeile 2 („acht“) ist keine gültige Industriezeit. Es wurde nichts eingefügt.");
+    QTest::newRow("more lines than rows")
+        << "edNormal9" << "1:00\n2:00\n3:00"
+        << QStringLiteral("Zeile 3 („3:00“) passt nicht mehr hinein: Ab diesem Feld sind nur noch 2 Zeilen frei. Es wurde nichts eingefügt.");
+    QTest::newRow("other-script digits")
+        << "edNormal1" << QStringLiteral("٠٨:٣٠\n1:00")
+        << QStringLiteral("Zeile 1 („٠٨:٣٠“) ist keine gültige Uhrzeit. Es wurde nichts eingefügt.");
+    QTest::newRow("a thousand lines")
+        << "edNormal1" << QStringLiteral("1:00\n").repeated(1000)
+        << QStringLiteral("Zeile 11 („1:00“) passt nicht mehr hinein: Ab diesem Feld sind nur noch 10 Zeilen frei. Es wurde nichts eingefügt.");
+    // clang-format on
+}
+
+void TestTransfer::pasteRefused()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+
+    typeRows({QStringLiteral("edNormal5=0100"), QStringLiteral("edDecimal10=0200")});
+    w.clickInto(field);
+    // The release of a key converts an empty row; then nothing more may change.
+    w.key(Qt::Key_Shift);
+    const QStringList before = displays();
+    const QString totals = w.total(QStringLiteral("edSummNormal"));
+    const int beepsBefore = beeps();
+    setClipboard(text);
+    w.key(Qt::Key_V, Qt::ControlModifier);
+
+    QCOMPARE(displays(), before);
+    QCOMPARE(w.total(QStringLiteral("edSummNormal")), totals);
+    QCOMPARE(beeps(), beepsBefore + 1);
+    const auto boxes = m_boxes->shownAfterPendingEvents();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().text, message);
+    m_boxes->clear();
+    QVERIFY(!w.field(field)->isModified());
+}
+
+// Escape right after a pasted column takes back every row and both totals;
+// the window stays.
+void TestTransfer::pasteUndoneByEscape()
+{
+    typeRows({QStringLiteral("edNormal2=0100"), QStringLiteral("edDecimal4=0050"),
+        QStringLiteral("edNormal1=08")});
+    const QStringList before = displays();
+    const QString totals = w.total(QStringLiteral("edSummNormal"));
+    setClipboard(QStringLiteral("\n3:00\n4:00\n5:00\n"));
+    w.key(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w.display(QStringLiteral("edNormal4")), QStringLiteral("+05:00"));
+    QCOMPARE(w.total(QStringLiteral("edSummNormal")), QStringLiteral("12:00"));
+
+    w.key(Qt::Key_Escape);
+
+    QVERIFY(w.form()->isVisible());
+    QCOMPARE(displays(), before);
+    QCOMPARE(w.total(QStringLiteral("edSummNormal")), totals);
+    QCOMPARE(w.display(QStringLiteral("edNormal1")), QStringLiteral("+08:__"));
+}
+
+// What "Zeilen kopieren" writes pastes back from either column.
+void TestTransfer::copiedRowsPasteBack()
+{
+    typeRows({QStringLiteral("edNormal1=0830"), QStringLiteral("edDecimal2=0001"),
+        QStringLiteral("edNormal2=-"), QStringLiteral("edNormal3=1245-")});
+    w.key(Qt::Key_Tab);
+    const QStringList shown = displays();
+    const QString totals =
+        w.total(QStringLiteral("edSummNormal")) + w.total(QStringLiteral("edSummDecimal"));
+    w.key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QString copied = clipboard();
+
+    for (const QString &field : {QStringLiteral("edNormal1"), QStringLiteral("edDecimal1")}) {
+        w.click(w.control(QStringLiteral("btnLoeschen")));
+        w.clickInto(field);
+        setClipboard(copied);
+        w.key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.display(QStringLiteral("edNormal1")), shown[0]);
+        QCOMPARE(w.display(QStringLiteral("edNormal3")), shown[2]);
+        QCOMPARE(w.display(QStringLiteral("edDecimal3")), shown[12]);
+        QCOMPARE(w.display(QStringLiteral("edDecimal1")), shown[10]);
+    }
+    // From the industrial column the hundredths come back as typed.
+    QCOMPARE(w.display(QStringLiteral("edDecimal2")), QStringLiteral("-00.01"));
+    QCOMPARE(
+        w.total(QStringLiteral("edSummNormal")) + w.total(QStringLiteral("edSummDecimal")), totals);
+}
+
+int main(int argc, char **argv)
+{
+    return runWindowTest<TestTransfer>(argc, argv);
+}
+
+#include "tst_transfer.moc"
