@@ -56,9 +56,10 @@ fuzz:
 	@sh tools/install-deps.sh clang libclang-rt-dev
 	sh tools/run-fuzzers.sh
 
-# Start-up, keystroke and memory against plain Qt floors; asserts nothing.
+# Start-up, keystroke, key to paint and memory against plain Qt floors;
+# asserts nothing.
 bench:
-	@sh tools/install-deps.sh libxcb-damage0-dev valgrind
+	@sh tools/install-deps.sh libxcb-damage0-dev libxcb-xtest0-dev valgrind
 	cmake -S . -B build-bench $(GENERATOR) -DSTUNDENWANDLER_BENCH=ON -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 	cmake --build build-bench --parallel $(JOBS)
 	sh tools/bench.sh build-bench
