@@ -63,10 +63,10 @@ fuzz:
 	@sh tools/install-deps.sh build clang libclang-rt-dev
 	sh tools/run-fuzzers.sh
 
-# Start-up, keystroke and memory against plain Qt floors, measured on the
-# test desktop; asserts nothing.
+# Start-up, keystroke, key to paint and memory against plain Qt floors,
+# measured on the test desktop; asserts nothing.
 bench:
-	@sh tools/install-deps.sh test libxcb-damage0-dev valgrind
+	@sh tools/install-deps.sh test libxcb-damage0-dev libxcb-xtest0-dev valgrind
 	cmake -S . -B build-bench $(GENERATOR) -DSTUNDENWANDLER_BENCH=ON -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 	cmake --build build-bench --parallel $(JOBS)
 	sh tools/bench.sh build-bench

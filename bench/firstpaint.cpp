@@ -148,9 +148,9 @@ public:
 private:
     xcb_atom_t internAtom(const char *name)
     {
-        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-            m_conn, xcb_intern_atom(m_conn, 0, std::strlen(name), name), nullptr);
-        const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(m_conn,
+            xcb_intern_atom(m_conn, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         free(reply);
         return atom;
     }
@@ -288,10 +288,10 @@ double quantile(std::vector<double> values, double q)
     if (values.empty())
         return 0;
     std::sort(values.begin(), values.end());
-    const double pos = q * (values.size() - 1);
+    const double pos = q * static_cast<double>(values.size() - 1);
     const size_t lo = static_cast<size_t>(pos);
     const size_t hi = std::min(lo + 1, values.size() - 1);
-    return values[lo] + (values[hi] - values[lo]) * (pos - lo);
+    return values[lo] + (values[hi] - values[lo]) * (pos - static_cast<double>(lo));
 }
 
 Options parseOptions(int argc, char *argv[])
@@ -313,7 +313,7 @@ Options parseOptions(int argc, char *argv[])
         else if (arg == "--verbose")
             opt.verbose = true;
         else if (const size_t eq = arg.find('='); eq != std::string::npos && eq > 0)
-            opt.programs.push_back({arg.substr(0, eq), arg.substr(eq + 1), {}, {}});
+            opt.programs.push_back({arg.substr(0, eq), arg.substr(eq + 1), {}, {}, {}});
         else
             throw std::runtime_error("unexpected argument " + arg);
     }

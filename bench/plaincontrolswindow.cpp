@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include <utility>
+
 namespace {
 
 constexpr int rowTop(int row)
@@ -45,18 +47,16 @@ PlainControlsWindow::PlainControlsWindow(QWidget *parent) : QWidget(parent)
     (new QLabel(QStringLiteral("Uhrzeit"), group))->setGeometry(24, 21, 34, 13);
     (new QLabel(QStringLiteral("Industriezeit"), group))->setGeometry(117, 21, 60, 13);
 
-    QList<QLineEdit *> decimals;
     QWidget *previous = btnBeenden;
     setTabOrder(btnLoeschen, btnBeenden);
     for (int row = 0; row < RowCount; ++row) {
         QLineEdit *clock = addField(group, 24, rowTop(row), QStringLiteral("+__:__"));
-        if (row == 0)
-            m_firstClockField = clock;
+        m_clockFields.append(clock);
         setTabOrder(previous, clock);
         previous = clock;
-        decimals.append(addField(group, 117, rowTop(row), QStringLiteral("+__.__")));
+        m_decimalFields.append(addField(group, 117, rowTop(row), QStringLiteral("+__.__")));
     }
-    for (QLineEdit *decimal : decimals) {
+    for (QLineEdit *decimal : std::as_const(m_decimalFields)) {
         setTabOrder(previous, decimal);
         previous = decimal;
     }
@@ -71,6 +71,7 @@ PlainControlsWindow::PlainControlsWindow(QWidget *parent) : QWidget(parent)
         total->setGeometry(left, 318, 60, 21);
         total->setEnabled(false);
         total->setFocusPolicy(Qt::NoFocus);
+        (left == 24 ? m_clockTotal : m_decimalTotal) = total;
     }
 
     m_popupMenu = new QMenu(this);

@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 class QLineEdit;
@@ -19,9 +20,19 @@ public:
     explicit PlainControlsWindow(QWidget *parent = nullptr);
 
     // The first clock field, where the keystroke benchmark types.
-    QLineEdit *firstClockField() const { return m_firstClockField; }
+    QLineEdit *firstClockField() const { return m_clockFields.first(); }
+
+    // The fields of each row and the two totals, for floors that give them
+    // work of their own.
+    const QList<QLineEdit *> &clockFields() const { return m_clockFields; }
+    const QList<QLineEdit *> &decimalFields() const { return m_decimalFields; }
+    QLineEdit *clockTotal() const { return m_clockTotal; }
+    QLineEdit *decimalTotal() const { return m_decimalTotal; }
 
 private:
-    QLineEdit *m_firstClockField = nullptr;
+    QList<QLineEdit *> m_clockFields;
+    QList<QLineEdit *> m_decimalFields;
+    QLineEdit *m_clockTotal = nullptr;
+    QLineEdit *m_decimalTotal = nullptr;
     QMenu *m_popupMenu = nullptr;
 };

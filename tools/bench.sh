@@ -7,24 +7,33 @@
 #   BENCH_RUNS        start-up runs of each program (default 40)
 #   BENCH_INSTR_RUNS  start-up runs under callgrind after one warm-up (default 1; they agree
 #                     to about 0.1 %)
+#   BENCH_KEY_ROUNDS  starts of each program for the key-to-paint figure (default 8)
+#   BENCH_KEYS        digits typed and measured per start (default 16)
 #
 # Start-up and memory are taken from outside, by bench/firstpaint, under a
 # private Xvfb with openbox, the environment pinned so that every program
 # loads the same plugins: C.UTF-8, xcb, no desktop theme, no session bus
 # (and so no accessibility bridge), a fresh HOME. The keystroke runs on the
-# offscreen platform in the same pinned environment.
+# offscreen platform in the same pinned environment. Key to paint is taken
+# from outside as well, by bench/keypaint on the same kind of desktop: real
+# keys through XTest, repaints through DAMAGE.
 set -eu
 
 build=${1:-build-bench}
 runs=${BENCH_RUNS:-40}
 instr_runs=${BENCH_INSTR_RUNS:-1}
+key_rounds=${BENCH_KEY_ROUNDS:-8}
+keys=${BENCH_KEYS:-16}
 program="$build/app/stundenwandler"
 floor_controls="$build/bench/floor_controls"
 floor_bare="$build/bench/floor_bare"
 firstpaint="$build/bench/firstpaint"
 keystroke="$build/bench/bench_keystroke"
+floor_converter="$build/bench/floor_converter"
+keypaint="$build/bench/keypaint"
 
-for f in "$program" "$floor_controls" "$floor_bare" "$firstpaint" "$keystroke"; do
+for f in "$program" "$floor_controls" "$floor_bare" "$firstpaint" "$keystroke" \
+    "$floor_converter" "$keypaint"; do
     if [ ! -x "$f" ]; then
         echo "bench: $f is missing; build with -DSTUNDENWANDLER_BENCH=ON first" >&2
         exit 1
@@ -89,7 +98,19 @@ pinned QT_QPA_PLATFORM=offscreen "$keystroke" -median 7 -iterations 200 \
 pinned QT_QPA_PLATFORM=offscreen "$keystroke" -callgrind -iterations 50 \
     -o "$work/keys-instr.csv,csv" >/dev/null 2>&1 || true
 
-awk -v runs="$runs" '
+# Key to paint: digits typed through the X server into the first clock field,
+# until the last repaint of that field, its row's other field and the totals.
+on_desktop "$keypaint" --rounds "$key_rounds" --keys "$keys" \
+    program="$program" floor="$floor_converter" >"$work/keypaint.txt"
+
+awk -v runs="$runs" -v key_rounds="$key_rounds" '
+    # keypaint: "<figure> <name> median <v> q1 <v> q3 <v> n <v>", "incomplete_keys <name> <n>"
+    FILENAME ~ /keypaint/ {
+        if ($1 == "incomplete_keys") incomplete[$2] = $3
+        else if ($1 == "failed_runs") key_failed = $2
+        else { kp[$1, $2] = $4; kq1[$1, $2] = $6; kq3[$1, $2] = $8; kn[$1, $2] = $10 }
+        next
+    }
     # Callgrind totals, one line per run: keep the smallest (runs agree).
     FILENAME ~ /startup-instr/ {
         if (!(($2) in instr) || $3 < instr[$2]) instr[$2] = $3
@@ -139,7 +160,21 @@ awk -v runs="$runs" '
                 ratio(keys["wall", "converterWindow"], keys["wall", "plainLineEdit"])
         else
             print "keystroke (wall)                not measured (bench_keystroke failed)"
+        if (("keypaint_ms", p) in kp)
+            printf "key to paint (wall, XTest)      program %.2f ms (IQR %.2f-%.2f)  plain Qt floor %.2f ms (IQR %.2f-%.2f)  ratio %.3f x (paired IQR %.3f-%.3f)  [%d keys each over %d starts]\n",
+                kp["keypaint_ms", p], kq1["keypaint_ms", p], kq3["keypaint_ms", p],
+                kp["keypaint_ms", "floor"], kq1["keypaint_ms", "floor"], kq3["keypaint_ms", "floor"],
+                kp["keypaint_ratio", p "/floor"], kq1["keypaint_ratio", p "/floor"], kq3["keypaint_ratio", p "/floor"],
+                kn["keypaint_ms", p], key_rounds
+        else
+            print "key to paint (wall, XTest)      not measured (keypaint failed)"
         if (failed)
             printf "warning: %d start-up runs showed no painted window and were left out\n", failed
+        if (key_failed)
+            printf "warning: %d key-to-paint starts showed no painted window and were left out\n", key_failed
+        if (incomplete[p] + incomplete["floor"] > 0)
+            printf "warning: %d keys of the program, %d of the floor left a field of the row or a total unpainted and were left out\n",
+                incomplete[p], incomplete["floor"]
     }
-' "$work/startup.txt" "$work/startup-instr.txt" "$work/keys-wall.csv" "$work/keys-instr.csv"
+' "$work/startup.txt" "$work/startup-instr.txt" "$work/keys-wall.csv" "$work/keys-instr.csv" \
+    "$work/keypaint.txt"
