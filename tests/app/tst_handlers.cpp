@@ -818,6 +818,12 @@ void TestHandlers::announcements_data()
     QTest::newRow("paste")
         << L {"copy", "1:15", "click", "edNormal3", "type", "<Ctrl+V>"}
         << L {"Industriezeit 3: plus 1,25 Stunden. Summe: 1,25 Stunden"};
+    QTest::newRow("pasted column, once")
+        << L {"copy", "8:30\n1:00\n", "click", "edNormal1", "type", "<Ctrl+V>"}
+        << L {"2 Zeilen eingefügt. Summe: 9 Stunden 30 Minuten"};
+    QTest::newRow("pasted column of one row")
+        << L {"copy", "8:30\t8,5\n", "click", "edDecimal1", "type", "<Ctrl+V>"}
+        << L {"1 Zeile eingefügt. Summe: 8,50 Stunden"};
     // clang-format on
 }
 
