@@ -196,6 +196,59 @@ class Trust(ProgramTestCase):
         self.assert_texts_stay(program, {"Industriezeit 1": "+00.01"},
                                "the focus came round to Uhrzeit 1")
 
+    def test_sign_key_keeps_the_typed_hundredth(self):
+        program = self.start_program()
+        self.enter(program, "Industriezeit 2")
+        program.desktop.key("0", "0", "0", "1")
+        self.wait_for_texts(program, {"Industriezeit 2": "+00.01"},
+                            "0001 typed into Industriezeit 2")
+        self.enter(program, "Uhrzeit 2")
+        program.desktop.key("minus")
+        self.assert_texts_stay(program, {"Industriezeit 2": "-00.01",
+                                         "Uhrzeit 2": "-00:01",
+                                         "Summe Uhrzeit": "-00:01",
+                                         "Summe Industriezeit": "-00:01"},
+                               "minus in Uhrzeit 2")
+
+    def test_totals_agree_with_the_rows_after_loeschen(self):
+        program = self.start_program()
+        self.enter(program, "Uhrzeit 1")
+        program.desktop.key("1", "2", "0", "0", "Tab", "shift+Tab", "Delete")
+        self.wait_for_texts(program, {"Uhrzeit 1": "+__:__"},
+                            "1200, Tab, Shift+Tab and Delete")
+        program.desktop.key("alt+l")
+        self.assert_texts_stay(program, {"Uhrzeit 1": "+__:__",
+                                         "Industriezeit 1": "+00.00",
+                                         "Summe Uhrzeit": "00:00",
+                                         "Summe Industriezeit": "00:00"},
+                               "Alt+L")
+        # Löschen left nothing to undo: Escape is the close button's.
+        program.desktop.key("Escape")
+        harness.wait_until(lambda: not program.running(),
+                           "the window to close on Escape after Löschen")
+
+    # --- a spreadsheet's column in and out -----------------------------
+
+    def test_column_from_a_spreadsheet_and_rows_back(self):
+        self.desktop.set_clipboard("8:30\n-1:15\n\n0:45\n")
+        program = self.start_program()
+        self.enter(program, "Uhrzeit 2")
+        program.desktop.key("ctrl+v")
+        self.assert_texts_stay(program, {"Uhrzeit 2": "+08:30",
+                                         "Uhrzeit 3": "-01:15",
+                                         "Uhrzeit 4": "+__:__",
+                                         "Uhrzeit 5": "+00:45",
+                                         "Industriezeit 3": "-01.25",
+                                         "Summe Uhrzeit": "08:00",
+                                         "Summe Industriezeit": "08:00"},
+                               "a column pasted into Uhrzeit 2")
+        program.desktop.key("ctrl+shift+c")
+        expected = "08:30\t8.50\n-01:15\t-1.25\n00:45\t0.75\n"
+        harness.wait_until(
+            lambda: program.desktop.run("xclip", "-out", "-selection",
+                                        "clipboard", check=False) == expected,
+            "the rows on the clipboard")
+
     # --- input behind a failed check -----------------------------------
 
     def test_keys_typed_behind_a_refused_tab_are_not_applied(self):
