@@ -192,6 +192,21 @@ class Orca(harness.test_desktop.StartStop):
             return said if f" {expected} " in f" {words(' '.join(said))} " else None
         return harness.wait_until(heard, f"Orca to say {text!r}", timeout)
 
+    def wait_for_locus(self, name, since, timeout=REACTION_TIMEOUT):
+        """Waits until Orca has moved its locus of focus, the object it
+        presents as focused, to a control named `name` after the mark
+        `since`. Orca may say nothing then: Orca 43 moves it silently on a
+        click, and reads only the text that follows."""
+        moved = re.compile(r"Changing locus ?of ?focus from .* to "
+                           rf"\[[^\]]*?(?:: '|\| ){re.escape(name)}'?\]",
+                           re.IGNORECASE)
+
+        def taken():
+            self._check_running()
+            with self._lock:
+                return any(moved.search(line) for line in self._lines[since:])
+        harness.wait_until(taken, f"Orca to take {name!r} as focused", timeout)
+
     def save_log(self, path):
         """Writes Orca's debug log as read so far to a file."""
         with self._lock:

@@ -211,12 +211,12 @@ class OrcaTestCase(ProgramTestCase):
     def enter(self, program, field, by_tab=False):
         """Puts the focus into a field by a click; `by_tab` leaves it by
         Shift+Tab and comes back by Tab, which selects all cells. Returns
-        once Orca has read the field: under load it does so after a pause
-        longer than its quiet spell."""
+        once Orca has taken the field as focused and has finished speaking:
+        under load it does so after a pause longer than its quiet spell."""
         since = self.begin_step()
         program.click(field)
         self.wait_for_focus(program, field)
-        self.orca.wait_for_words(field, since)
+        self.orca.wait_for_locus(field, since)
         if by_tab:
             since = self.begin_step()
             program.desktop.key("shift+Tab")
@@ -225,14 +225,14 @@ class OrcaTestCase(ProgramTestCase):
                               if name != field and program.has_focus(name)), None),
                 f"the focus to leave {field!r}")
             # Orca drops a focus event that a later one about the same
-            # control overtakes in its queue: had it not read the control
+            # control overtakes in its queue: had it not taken the control
             # before Tab brings the focus back, it would still take the
             # field as focused and say nothing about it.
-            self.orca.wait_for_words(holder, since)
+            self.orca.wait_for_locus(holder, since)
             since = self.begin_step()
             program.desktop.key("Tab")
             self.wait_for_focus(program, field)
-            self.orca.wait_for_words(field, since)
+            self.orca.wait_for_locus(field, since)
         self.orca.wait_until_quiet(since)
 
     def type_digits(self, program, field, digits, shown):
