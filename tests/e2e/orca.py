@@ -38,7 +38,7 @@ SPEECH = re.compile(r"SPEECH OUTPUT: (['\"])(.*?)\1")
 # events it receives and handles, and the changes of its idea of the active
 # window (Orca 43 and 48 word these differently).
 ACTIVE_WINDOW = re.compile(
-    r"EVENT MANAGER: (?:Dequeued |Ignoring )?.*window:(?:de)?activate"
+    r"EVENT MANAGER: (?!registering).*window:(?:de)?activate"
     r"|FOCUS MANAGER: (?:Request to set active window|Clearing all state)"
     r"|activeWindow|Setting active window|active window is|Updating active window",
     re.IGNORECASE)
