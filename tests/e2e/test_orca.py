@@ -6,9 +6,9 @@
 Every program a test starts gets an Orca of its own, started just before
 it; the test reads what Orca said from its debug log (orca.py). A failure
 says what Orca said, what it last logged about the active window, the events
-it dropped, where the program's focus is, and where Orca's whole log was
-saved (the build's orca-logs folder). Not part of the
-default test run: `make test-orca` installs Orca and runs this.
+it left unhandled, where the program's focus is, and where Orca's whole log
+was saved (the build's orca-logs folder). Not part of the default test run:
+`make test-orca` installs Orca and runs this.
 
 The figures are Orca's own and differ between its versions: Orca 43
 (Debian 12) echoes a typed digit as the key alone, Orca 48 (Debian 13) also
