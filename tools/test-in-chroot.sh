@@ -4,7 +4,9 @@
 # made by `debootstrap --variant=minbase SUITE`, only git, make and
 # ca-certificates added, a clone of this repository's HEAD, and `make test`
 # run as root in a chroot. Prints the test summary; every mount is undone and
-# the chroot removed however the run ends.
+# the chroot removed however the run ends. The Orca logs that failed Orca
+# tests saved are copied out first, to the folder named like the chroot with
+# ".orca-logs" appended.
 #
 #   tools/test-in-chroot.sh SUITE [TARGET...]
 #
@@ -165,6 +167,12 @@ cleanup() {
     for mount in $(mounts_below); do
         umount "$mount" 2>/dev/null || umount -l "$mount" || true
     done
+    # The Orca logs that failing Orca tests saved, kept beside the log.
+    if [ -d "$chroot_dir/root/stundenwandler/build/orca-logs" ]; then
+        rm -rf "$chroot_dir.orca-logs"
+        cp -r "$chroot_dir/root/stundenwandler/build/orca-logs" "$chroot_dir.orca-logs" &&
+            echo "Orca logs of failed tests (/root/stundenwandler/build/orca-logs in the chroot): $chroot_dir.orca-logs"
+    fi
     if [ -n "$(mounts_below)" ]; then
         echo "$0: still mounted, $chroot_dir left in place:" >&2
         mounts_below >&2

@@ -15,6 +15,7 @@ Needs orca, at-spi2-core and a desktop with the accessibility bus
 import os
 import re
 import subprocess
+import tempfile
 import threading
 import time
 import tty
@@ -33,6 +34,21 @@ REACTION_TIMEOUT = 30.0
 # "13:49:56.586974 - SPEECH OUTPUT: 'Stundenwandler.'{'established': False}";
 # the text is a Python repr, in single quotes unless it contains one.
 SPEECH = re.compile(r"SPEECH OUTPUT: (['\"])(.*?)\1")
+# What Orca logs about the window it takes as the active one: the window
+# events it receives and handles, and the changes of its idea of the active
+# window (Orca 43 and 48 word these differently).
+ACTIVE_WINDOW = re.compile(
+    r"EVENT MANAGER: (?!registering).*window:(?:de)?activate"
+    r"|FOCUS MANAGER: (?:Request to set active window|Clearing all state)"
+    r"|activeWindow|Setting active window|active window is|Updating active window",
+    re.IGNORECASE)
+# Orca's notes on events it leaves unhandled; Orca 48 shows an object that it
+# takes for gone as [DEAD].
+DROPPED = re.compile(r"\bIgnoring\b|Not processing|not from active app|"
+                     r"EVENT MANAGER: [\w:-]+ for \[DEAD\]")
+# The call stack that Orca 48 appends to some lines:
+# "... <unknown>.<module>:280 > focus_manager.get_active_window:258".
+CALLERS = re.compile(r"(?:\s+>?\s*[\w<>.]+:\d+)+\s*$")
 
 
 def version():
@@ -64,10 +80,14 @@ class Orca(harness.test_desktop.StartStop):
         self._changed = time.monotonic()
         self._master = self._slave = None
         self._reader = None
+        self._log_name = None
 
     def start(self):
         home = os.path.join(self.desktop.dir, "home")
-        prefs = os.path.join(self.desktop.dir, "orca")
+        # A folder of its own for each run of Orca on the desktop.
+        folder = tempfile.mkdtemp(prefix="orca-", dir=self.desktop.dir)
+        prefs = os.path.join(folder, "prefs")
+        self._log_name = os.path.join(os.path.basename(folder), "orca.log")
         os.makedirs(prefs)
         # An autospawned speech-dispatcher without a sound server freezes
         # Orca; with no speech module installed it spawns nothing anyway.
@@ -85,7 +105,7 @@ class Orca(harness.test_desktop.StartStop):
         env = dict(self.desktop.env, HOME=home)
         self.process = self.desktop.spawn(
             ["orca", "-u", prefs, "--debug-file", os.ttyname(self._slave)],
-            "orca.log", env=env)
+            self._log_name, env=env)
         try:
             harness.wait_until(lambda: self._check_running() or self.said(),
                                "Orca's greeting", START_TIMEOUT)
@@ -134,7 +154,7 @@ class Orca(harness.test_desktop.StartStop):
         """Orca's own output and the end of its log, for failure messages."""
         with self._lock:
             tail = "\n".join(self._lines[-40:])
-        return (f"Orca's output:\n{self.desktop.log('orca.log').strip()}\n"
+        return (f"Orca's output:\n{self.desktop.log(self._log_name).strip()}\n"
                 f"the end of Orca's debug log:\n{tail}")
 
     def mark(self):
@@ -168,16 +188,60 @@ class Orca(harness.test_desktop.StartStop):
         def heard():
             self._check_running()
             said = self.said(since)
-            return said if expected in words(" ".join(said)) else None
-        try:
-            return harness.wait_until(heard, f"Orca to say {text!r}", timeout)
-        except AssertionError as timeout_error:
-            raise AssertionError(
-                f"{timeout_error}\nOrca said since: {self.said(since)}") from None
+            # Whole words: "Uhrzeit 1" is not heard in "Uhrzeit 10".
+            return said if f" {expected} " in f" {words(' '.join(said))} " else None
+        return harness.wait_until(heard, f"Orca to say {text!r}", timeout)
+
+    def wait_for_locus(self, name, since, timeout=REACTION_TIMEOUT):
+        """Waits until Orca has moved its locus of focus, the object it
+        presents as focused, to a control named `name` after the mark
+        `since`. Orca may say nothing then: Orca 43 moves it silently on a
+        click, and reads only the text that follows."""
+        moved = re.compile(r"Changing locus ?of ?focus from .* to "
+                           rf"\[[^\]]*?(?:: '|\| ){re.escape(name)}'?\]",
+                           re.IGNORECASE)
+
+        def taken():
+            self._check_running()
+            with self._lock:
+                return any(moved.search(line) for line in self._lines[since:])
+        harness.wait_until(taken, f"Orca to take {name!r} as focused", timeout)
 
     def save_log(self, path):
         """Writes Orca's debug log as read so far to a file."""
         with self._lock:
             lines = list(self._lines)
+        os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
         with open(path, "w", encoding="utf-8") as f:
             f.write("\n".join(lines) + "\n")
+
+    def _lines_matching(self, pattern, since=0, count=6):
+        with self._lock:
+            lines = self._lines[since:]
+        found = []
+        for line in lines:
+            if pattern.search(line):
+                line = CALLERS.sub("", line)[:300]
+                # A statement repeated, but for its time, once.
+                if not found or found[-1].partition(" - ")[2] != line.partition(" - ")[2]:
+                    found.append(line)
+        return found[-count:]
+
+    def active_window_lines(self, count=6):
+        """The last lines of the log about the active window: the window
+        (de)activations Orca received and what it made of them."""
+        return self._lines_matching(ACTIVE_WINDOW, count=count)
+
+    def report(self, since, log_path):
+        """What Orca said since a mark, what it last logged about the active
+        window, the events it left unhandled since, and the saved full log: for
+        failure messages."""
+        self.save_log(log_path)
+        sections = [("Orca's last lines on the active window",
+                     self.active_window_lines()),
+                     ("events Orca left unhandled since, the last ones",
+                      self._lines_matching(DROPPED, since))]
+        text = f"Orca said since: {self.said(since)}"
+        for title, lines in sections:
+            text += f"\n{title}:\n  " + ("\n  ".join(lines) if lines else "(none)")
+        return text + f"\nOrca's full debug log: {log_path}"

@@ -3,9 +3,12 @@
 
   test_orca.py PATH-TO-STUNDENWANDLER [unittest args]
 
-One Orca runs for the whole test run; every test starts the program afresh
-and reads what Orca said from its debug log (orca.py). Not part of the
-default test run: `make test-orca` installs Orca and runs this.
+Every program a test starts gets an Orca of its own, started just before
+it; the test reads what Orca said from its debug log (orca.py). A failure
+says what Orca said, what it last logged about the active window, the events
+it left unhandled, where the program's focus is, and where Orca's whole log
+was saved (the build's orca-logs folder). Not part of the default test run:
+`make test-orca` installs Orca and runs this.
 
 The figures are Orca's own and differ between its versions: Orca 43
 (Debian 12) echoes a typed digit as the key alone, Orca 48 (Debian 13) also
@@ -13,19 +16,25 @@ reads the field's new description. Announcements exist from Qt 6.8 on; which
 Qt the program was built with is read from the build's CMakeCache.txt.
 """
 
+import contextlib
+import functools
 import os
 import re
 import shutil
 import sys
+import time
 import unittest
 
-from programcase import ProgramTestCase, main
+from programcase import ALL_FIELDS, BUTTONS, ProgramTestCase, main
 
 import harness
 import orca
 
 ERROR_TEXT = ("Ungültiger Eingabewert. Mit der Taste ESC machen Sie die "
               "Änderungen rückgängig.")
+# The control that has the focus when the window opens: Orca reads it once
+# it has taken the window.
+FIRST_FOCUS = "Löschen"
 # What Orca says once when the first digit replaces the selection of all
 # cells that entering by Tab made; it does so for any line edit.
 SELECTION_REPLACED = {"Text unselected.", "Selection deleted."}
@@ -49,16 +58,23 @@ def utterances_per_digit(orca_version):
     return 2 if orca_version is None or orca_version >= (48, 0) else 1
 
 
-def built_qt_version(executable):
-    """(major, minor) of the Qt that the program was built with, read from
-    the CMakeCache.txt of the build that contains the executable."""
+def build_folder(executable):
+    """The build (the folder with the CMakeCache.txt) that contains the
+    executable."""
     folder = os.path.dirname(os.path.abspath(executable))
     while not os.path.exists(os.path.join(folder, "CMakeCache.txt")):
         parent = os.path.dirname(folder)
         if parent == folder:
             raise harness.HarnessError(
-                f"no CMakeCache.txt above {executable}: cannot tell its Qt")
+                f"no CMakeCache.txt above {executable}: cannot tell its build")
         folder = parent
+    return folder
+
+
+def built_qt_version(executable):
+    """(major, minor) of the Qt that the program was built with, read from
+    the CMakeCache.txt of the build that contains the executable."""
+    folder = build_folder(executable)
     with open(os.path.join(folder, "CMakeCache.txt"), encoding="utf-8") as f:
         qt_dir = re.search(r"^Qt6Core_DIR:PATH=(.*)$", f.read(), re.MULTILINE)
     # Qt's package version file; newer Qt keeps the number in an "Impl" file.
@@ -73,47 +89,151 @@ def built_qt_version(executable):
 
 
 def setUpModule():  # noqa: N802 - unittest's name
-    # One Orca for all tests: it starts slowly and outlives the programs.
     OrcaTestCase.orca_version = orca.version()
     OrcaTestCase.qt_version = built_qt_version(OrcaTestCase.executable)
     print(f"Orca {'.'.join(map(str, OrcaTestCase.orca_version or ['?']))}, the program "
           f"built with Qt {'.'.join(map(str, OrcaTestCase.qt_version))}", file=sys.stderr)
-    screen_reader = orca.Orca(OrcaTestCase.desktop)
-    screen_reader.__enter__()
-    unittest.addModuleCleanup(screen_reader.__exit__, None, None, None)
-    OrcaTestCase.orca = screen_reader
+
+
+def _explained(test):
+    """A test method whose failures outside a subtest carry the report."""
+    @functools.wraps(test)
+    def run(self, *args, **kwargs):
+        with self.explained():
+            return test(self, *args, **kwargs)
+    return run
 
 
 class OrcaTestCase(ProgramTestCase):
-    orca = None
     orca_version = None
     qt_version = None
 
+    def __init_subclass__(cls, **kwargs):
+        super().__init_subclass__(**kwargs)
+        for name, member in list(vars(cls).items()):
+            if name.startswith("test") and callable(member):
+                setattr(cls, name, _explained(member))
+
+    def setUp(self):
+        super().setUp()
+        self.program = None
+        # Started afresh for each program (start_program).
+        self.orca = None
+        # Where the current step began in Orca's log: what it said since
+        # is what a failure reports.
+        self.step = 0
+
+    def begin_step(self):
+        """Marks Orca's log before an input; returns the mark."""
+        self.step = self.orca.mark()
+        return self.step
+
+    @contextlib.contextmanager
+    def explained(self):
+        """Adds to a failure what Orca said since the step began, what it
+        last logged about the active window, the events it left unhandled,
+        where the program's focus is, and where Orca's full log was saved."""
+        try:
+            yield
+        except harness.ProgramExited:
+            raise
+        except AssertionError as failure:
+            raise AssertionError(f"{failure}\n{self.report()}") \
+                .with_traceback(failure.__traceback__) from None
+
+    @contextlib.contextmanager
+    def subTest(self, *args, **params):  # noqa: N802 - unittest's name
+        with super().subTest(*args, **params), self.explained():
+            yield
+
+    def report(self):
+        if self.orca is None:
+            return "Orca: not started"
+        name = re.sub(r"[^\w.-]+", "_", self.id().split(".", 1)[-1])
+        log_path = os.path.join(build_folder(self.executable), "orca-logs",
+                                f"{name}-{time.strftime('%H%M%S')}.log")
+        return f"{self.orca.report(self.step, log_path)}\n{self.focus_report()}"
+
+    def focus_report(self):
+        """Where the program's focus is, as AT-SPI and the X server see it."""
+        program = self.program
+        if program is None or program.process is None or not program.running():
+            return "the program: not running"
+        import pyatspi
+        try:
+            holders = [name for name in ALL_FIELDS + BUTTONS
+                       if program.has_focus(name)]
+            window_active = program.app[0].getState().contains(pyatspi.STATE_ACTIVE)
+        except Exception as error:  # noqa: BLE001 - reported as it is
+            holders, window_active = f"cannot tell: {error}", "?"
+        active = program.desktop.run("xdotool", "getactivewindow", check=False).strip()
+        whose = ("the program's window" if active == str(program.wid)
+                 else f"not the program's window {program.wid}")
+        return (f"the program's focus (AT-SPI): {holders or 'on none of its controls'}; "
+                f"its window active (AT-SPI): {window_active}; "
+                f"the X server's active window: {active or 'none'} ({whose})")
+
     def start_program(self, args=()):
+        """Starts a fresh Orca, then the program, and waits until Orca has
+        taken the program's window: it has read the button that has the
+        focus when the window opens.
+
+        Each program gets an Orca of its own. Orca 48 keeps the objects that
+        it found gone, those of the program before, in a table keyed by the
+        address of its own proxy object, and clears the table only once a
+        minute; a proxy for an object of the next program that is given a
+        freed address is then taken for gone ("[DEAD]" in its log), and
+        Orca leaves every event of that object unsaid. A new Orca has no
+        such table, and it runs before the window opens, so it sees the
+        window's activation."""
+        # One program and one Orca at a time: a second Orca refuses to start.
+        if self.program is not None:
+            self.program.stop()
+        if self.orca is not None:
+            self.orca.stop()
+        self.orca = orca.Orca(self.desktop)
+        self.addCleanup(self.orca.stop)
+        self.orca.start()
+        self.begin_step()
         program = super().start_program(args)
-        # Orca reads the new window and its focused button first.
+        self.program = program
+        self.orca.wait_for_words(FIRST_FOCUS, self.step)
         self.orca.wait_until_quiet()
         return program
 
     def react(self, action):
         """Runs an input and returns what Orca said about it."""
-        since = self.orca.mark()
+        since = self.begin_step()
         action()
         self.orca.wait_until_quiet(since)
         return self.orca.said(since)
 
     def enter(self, program, field, by_tab=False):
         """Puts the focus into a field by a click; `by_tab` leaves it by
-        Shift+Tab and comes back by Tab, which selects all cells."""
+        Shift+Tab and comes back by Tab, which selects all cells. Returns
+        once Orca has taken the field as focused and has finished speaking:
+        under load it does so after a pause longer than its quiet spell."""
+        since = self.begin_step()
         program.click(field)
         self.wait_for_focus(program, field)
+        self.orca.wait_for_locus(field, since)
         if by_tab:
+            since = self.begin_step()
             program.desktop.key("shift+Tab")
-            harness.wait_until(lambda: not program.has_focus(field),
-                               f"the focus to leave {field!r}")
+            holder = harness.wait_until(
+                lambda: next((name for name in ALL_FIELDS + BUTTONS
+                              if name != field and program.has_focus(name)), None),
+                f"the focus to leave {field!r}")
+            # Orca drops a focus event that a later one about the same
+            # control overtakes in its queue: had it not taken the control
+            # before Tab brings the focus back, it would still take the
+            # field as focused and say nothing about it.
+            self.orca.wait_for_locus(holder, since)
+            since = self.begin_step()
             program.desktop.key("Tab")
             self.wait_for_focus(program, field)
-        self.orca.wait_until_quiet()
+            self.orca.wait_for_locus(field, since)
+        self.orca.wait_until_quiet(since)
 
     def type_digits(self, program, field, digits, shown):
         """Types digits one at a time, each once Orca has said all about the
@@ -138,7 +258,7 @@ class FocusTest(OrcaTestCase):
         only once it has handled the focus event, which under load comes
         after a pause longer than its quiet spell: the field's name and its
         `reading` are waited for first."""
-        since = self.orca.mark()
+        since = self.begin_step()
         program.desktop.key(*keys)
         self.wait_for_focus(program, field)
         for text in (field, reading):
@@ -223,7 +343,7 @@ class AnnouncementTest(OrcaTestCase):
                                  [])
                 # An incomplete field has no result to announce.
                 self.assertNotIn("summe", orca.words(" ".join(incomplete)).split())
-                last = self.orca.mark()
+                last = self.begin_step()
                 self.type_digits(program, field, digits[-1:], shown[-1:])
                 if self.qt_version >= (6, 8):
                     # Queued behind Orca's echo of the key; said once.
@@ -243,7 +363,7 @@ class EntryErrorTest(OrcaTestCase):
         self.enter(program, "Uhrzeit 3")
         self.type_digits(program, "Uhrzeit 3", ["0", "8", "3"],
                          ["+0_:__", "+08:__", "+08:3_"])
-        since = self.orca.mark()
+        since = self.begin_step()
         program.desktop.key("Tab")
         harness.wait_until(program.error_box, "the error box")
         self.orca.wait_for_words(ERROR_TEXT, since)
