@@ -334,7 +334,10 @@ private:
 
     void waitQuiet(int quietMs)
     {
-        watch(quietMs, quietMs, 5000, [](const xcb_rectangle_t &, Clock::time_point) {});
+        const auto anyPaint = [](const xcb_rectangle_t &, Clock::time_point) {
+            // Only the quiet after it matters.
+        };
+        watch(quietMs, quietMs, 5000, anyPaint);
     }
 
     void sendKey(xcb_keysym_t sym)
@@ -371,7 +374,10 @@ private:
         // The caret of the focused field blinks every half second, and not
         // every field starts its blink anew on a key. Sent right after a
         // blink, the key has its settle time to itself.
-        watch(blinkWaitMs, 2, blinkWaitMs, [](const xcb_rectangle_t &, Clock::time_point) {});
+        const auto blink = [](const xcb_rectangle_t &, Clock::time_point) {
+            // Only that one came matters.
+        };
+        watch(blinkWaitMs, 2, blinkWaitMs, blink);
 
         std::array<bool, watched.size()> painted {};
         std::optional<Clock::time_point> first, last;
