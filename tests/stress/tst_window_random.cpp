@@ -578,7 +578,7 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
         const QString &was = before.displays[editableIndex];
         const QString shown = m_fields[editableIndex]->displayText();
         const bool signOnly = shown.sliced(1) == was.sliced(1);
-        if (!(signOnly && m_counted[rowOf(editableIndex)] == other))
+        if (!signOnly || m_counted[rowOf(editableIndex)] != other)
             m_counted[rowOf(editableIndex)] = field;
     }
     // Each converted row, with the field it was converted from.

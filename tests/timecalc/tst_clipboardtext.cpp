@@ -380,10 +380,11 @@ void TestClipboardText::readColumnErrors()
         timecalc::readColumn(view(text), column, ":", ",", static_cast<std::size_t>(rows));
     QVERIFY(reading.error);
     QVERIFY(reading.times.empty());
-    QCOMPARE(problemName(reading.error->problem), problem);
-    QCOMPARE(reading.error->line, static_cast<std::size_t>(line));
-    QCOMPARE(bytes(reading.error->lineText), lineText);
-    QCOMPARE(reading.error->rowsAvailable, static_cast<std::size_t>(rows));
+    const PasteError &error = reading.error.value();
+    QCOMPARE(problemName(error.problem), problem);
+    QCOMPARE(error.line, static_cast<std::size_t>(line));
+    QCOMPARE(bytes(error.lineText), lineText);
+    QCOMPARE(error.rowsAvailable, static_cast<std::size_t>(rows));
 }
 
 void TestClipboardText::copiedTimesPasteBack_data()
@@ -480,8 +481,9 @@ void TestClipboardText::largeText()
         return;
     }
     QVERIFY(reading.error);
-    QCOMPARE(problemName(reading.error->problem), problem);
-    QCOMPARE(reading.error->line, static_cast<std::size_t>(line));
+    const PasteError &error = reading.error.value();
+    QCOMPARE(problemName(error.problem), problem);
+    QCOMPARE(error.line, static_cast<std::size_t>(line));
     // The line is cut for the message, which stays short and valid UTF-8.
     QVERIFY(message.size() < 300);
     QVERIFY(QUtf8StringView(message).isValidUtf8());
