@@ -378,9 +378,10 @@ void TestClipboardText::readColumnErrors()
     QFETCH(QByteArray, lineText);
     const ColumnReading reading =
         timecalc::readColumn(view(text), column, ":", ",", static_cast<std::size_t>(rows));
-    QVERIFY(reading.error);
+    if (!reading.error)
+        QFAIL("the text was read without an error");
     QVERIFY(reading.times.empty());
-    const PasteError &error = reading.error.value();
+    const PasteError &error = *reading.error;
     QCOMPARE(problemName(error.problem), problem);
     QCOMPARE(error.line, static_cast<std::size_t>(line));
     QCOMPARE(bytes(error.lineText), lineText);
@@ -480,8 +481,9 @@ void TestClipboardText::largeText()
         QVERIFY(!reading.error);
         return;
     }
-    QVERIFY(reading.error);
-    const PasteError &error = reading.error.value();
+    if (!reading.error)
+        QFAIL("the text was read without an error");
+    const PasteError &error = *reading.error;
     QCOMPARE(problemName(error.problem), problem);
     QCOMPARE(error.line, static_cast<std::size_t>(line));
     // The line is cut for the message, which stays short and valid UTF-8.
