@@ -209,9 +209,11 @@ void TFormStundenwandler::createControls()
         QStringLiteral("SummeUhrzeitkopieren1"), QStringLiteral("Summe &Uhrzeit kopieren"));
     SummeIndustriezeitkopieren1 = addCopyCommand(QStringLiteral("SummeIndustriezeitkopieren1"),
         QStringLiteral("Summe &Industriezeit kopieren"));
-    Zeilenkopieren1 =
-        addCopyCommand(QStringLiteral("Zeilenkopieren1"), QStringLiteral("&Zeilen kopieren"));
-    // From anywhere in the window; the menu shows the keys beside the entry.
+    // The keys beside the entry in German, as the rest of the window speaks;
+    // Qt would name them in English.
+    Zeilenkopieren1 = addCopyCommand(
+        QStringLiteral("Zeilenkopieren1"), QStringLiteral("&Zeilen kopieren\tStrg+Umschalt+C"));
+    // From anywhere in the window.
     Zeilenkopieren1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     addAction(Zeilenkopieren1);
     new WindowContextMenu(this, PopupMenu1);

@@ -214,7 +214,8 @@ void TestWindow::popupMenu()
     const QStringList names {QStringLiteral("SummeUhrzeitkopieren1"),
         QStringLiteral("SummeIndustriezeitkopieren1"), QStringLiteral("Zeilenkopieren1")};
     const QStringList texts {QStringLiteral("Summe &Uhrzeit kopieren"),
-        QStringLiteral("Summe &Industriezeit kopieren"), QStringLiteral("&Zeilen kopieren")};
+        QStringLiteral("Summe &Industriezeit kopieren"),
+        QStringLiteral("&Zeilen kopieren\tStrg+Umschalt+C")};
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(items[i + 1]->objectName(), names[i]);
         QCOMPARE(items[i + 1]->text(), texts[i]);
