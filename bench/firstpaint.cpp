@@ -18,6 +18,8 @@
 // program rotating), so that slow drifts of the machine hit all alike. The
 // first program is the subject; the others are the floors it is compared to.
 
+#include "statistics.h"
+
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
@@ -273,26 +275,6 @@ private:
     xcb_atom_t m_pidAtom = XCB_ATOM_NONE;
     std::map<xcb_window_t, xcb_damage_damage_t> m_damages;
 };
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double quantile(std::vector<double> values, double q)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const double pos = q * static_cast<double>(values.size() - 1);
-    const size_t lo = static_cast<size_t>(pos);
-    const size_t hi = std::min(lo + 1, values.size() - 1);
-    return values[lo] + (values[hi] - values[lo]) * (pos - static_cast<double>(lo));
-}
 
 Options parseOptions(int argc, char *argv[])
 {

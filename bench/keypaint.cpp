@@ -28,6 +28,8 @@
 // to each floor is the median over the rounds of the ratio of the two
 // programs' medians within the round.
 
+#include "statistics.h"
+
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -454,26 +456,6 @@ private:
     std::map<xcb_window_t, xcb_damage_damage_t> m_damages;
     xcb_window_t m_window = XCB_NONE;
 };
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double quantile(std::vector<double> values, double q)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const double pos = q * static_cast<double>(values.size() - 1);
-    const size_t lo = static_cast<size_t>(pos);
-    const size_t hi = std::min(lo + 1, values.size() - 1);
-    return values[lo] + (values[hi] - values[lo]) * (pos - static_cast<double>(lo));
-}
 
 Options parseOptions(int argc, char *argv[])
 {
