@@ -61,7 +61,6 @@ public:
     // Whether a typed "-" or "+" switches the sign, as setMaskByUser() does.
     // Off, they are refused like any other character that no cell takes.
     void setTakesSignKeys(bool takes) { m_takesSignKeys = takes; }
-    bool takesSignKeys() const { return m_takesSignKeys; }
     // A sign key ("-" or "+") of a field that takes them: setSignByUser().
     // False when the field takes no sign keys or `key` is no sign key.
     bool applySignKey(QChar key);

@@ -91,11 +91,6 @@ void TMaskEdit::setTakesSignKeys(bool takes)
     m_cells.setTakesSignKeys(takes);
 }
 
-bool TMaskEdit::takesSignKeys() const
-{
-    return m_cells.takesSignKeys();
-}
-
 void TMaskEdit::discardUndo()
 {
     m_cells.discardUndo();

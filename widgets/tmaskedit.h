@@ -52,7 +52,6 @@ public:
     // the field is modified as by a typed digit. Off by default: the keys
     // are refused with a beep like any other character no cell takes.
     void setTakesSignKeys(bool takes);
-    bool takesSignKeys() const;
 
     // What Escape would bring back becomes the display as it is now, and
     // the field is no longer modified.
