@@ -3,7 +3,8 @@
 # missing, configures and builds first: `make run` only what building and
 # running need, `make test` the test tools as well. `make lint` checks the
 # layout and runs clang-tidy; `make test-orca` hears the window through the
-# Orca screen reader. Under CI=true, compiler warnings are errors.
+# Orca screen reader; `make check-calc` has LibreOffice Calc read what the
+# window copies. Under CI=true, compiler warnings are errors.
 
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
@@ -11,7 +12,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR = $$(command -v ninja >/dev/null 2>&1 && echo -G Ninja)
 WERROR = $(if $(filter true,$(CI)),-DSTUNDENWANDLER_WERROR=ON)
 
-.PHONY: all deps test-deps configure build run test test-orca lint test-sanitize fuzz bench install package clean
+.PHONY: all deps test-deps configure build run test test-orca check-calc lint test-sanitize fuzz bench install package clean
 
 all: build
 
@@ -45,6 +46,14 @@ test-orca: configure
 	@sh tools/install-deps.sh test orca
 	cmake --build $(BUILD_DIR) --parallel $(JOBS) --target stundenwandler
 	/usr/bin/python3 -B tests/e2e/test_orca.py $(BUILD_DIR)/app/stundenwandler
+
+# The window's copied texts (rows, both totals) read by headless LibreOffice
+# Calc in German and in English: times and numbers, never text, with the
+# values the window shows. Apart from `make test`, which needs no office suite.
+check-calc: configure
+	@sh tools/install-deps.sh test libreoffice-calc-nogui
+	cmake --build $(BUILD_DIR) --parallel $(JOBS) --target stundenwandler
+	/usr/bin/python3 -B tests/e2e/check_calc.py $(BUILD_DIR)/app/stundenwandler
 
 # The sources laid out by .clang-format and clean under .clang-tidy; the
 # build provides the compile commands and the generated headers.
