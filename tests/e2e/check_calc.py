@@ -16,16 +16,22 @@ locale (1031 de-DE, 1033 en-US) and "detect special numbers" on, as Calc
 reads a typed cell. Every cell of the result must be a time (clock values) or
 a number (industrial values), never text, equal to what the window shows.
 
-What Calc 7.4 reads, measured with this filter (both languages alike unless
-said): "08:30" -> time PT08H30M00S (0.3541666... of a day); "-01:15" -> time
--PT01H15M00S (a negative duration, -0.0520833...); "25:30" -> time
-PT25H30M00S (1.0625, not wrapped at 24 h); "999:50" and "-54:09" -> time
-PT999H50M00S and -PT54H09M00S; "00:00" -> time PT00H00M00S. German:
-"12,50" -> float 12.5, "-1,25" -> float -1.25, "0,33" -> float 0.33;
-English: the same with ".". The other language's separator is not a number:
-German "8.50" and "08.30" -> string, English "8,50" -> string and English
-"08.30" -> float 8.3. Both kinds of mistake are fed to the check on every run
-as a control, which must fail them.
+What Calc 7.4 reads with this filter, measured (German and English alike
+where the separator does not matter; a time as the .fods writes it, which in
+the cell is that many hours / 24: 08:30 is 0.3541666...):
+    "08:30"  -> time PT08H30M00S (formatted as a time of day, HH:MM:SS)
+    "00:20"  -> time PT00H20M00S (time of day: English shows 12:20:00 AM)
+    "-01:15" -> time -PT01H15M00S (a negative duration, [HH]:MM:SS)
+    "25:30", "45:50" -> time PT25H30M00S, PT45H50M00S (durations, not
+                wrapped at 24 hours)
+    "-99:59", "-54:09" -> time -PT99H59M00S, -PT54H09M00S
+    German "8,50", "-1,25", "0,33", "-54,15" -> float 8.5, -1.25, 0.33,
+                -54.15; English the same with "."
+With the other language's separator a value is no number: German "8.50" and
+"08.30" -> string; English "8,50" -> string, English "08.30" -> float 8.3.
+Each run feeds one such text per language to the check as a control, which
+must refuse both of its cells. With "detect special numbers" off (the last
+filter field false), Calc reads every time as a string.
 
 Prints a short summary (every cell with -v); exits nonzero naming each cell
 that Calc read as something else, its type and its value.
@@ -33,7 +39,6 @@ that Calc read as something else, its type and its value.
     check_calc.py PATH-TO-STUNDENWANDLER [-v]
 """
 
-import contextlib
 import os
 import re
 import shutil
@@ -133,8 +138,8 @@ class Cell:
 
 
 def read_fods(path, rows, columns):
-    """The cells of the first sheet, as a grid `rows` x `columns`; any
-    other cell with content raises CheckError."""
+    """The cells of the first sheet as a grid `rows` x `columns`, and
+    [(address, cell)] of the cells with content outside it."""
     table = "{%s}" % NS["table"]
     sheet = ET.parse(path).getroot().find(
         "office:body/office:spreadsheet/table:table", NS)
@@ -157,23 +162,20 @@ def read_fods(path, rows, columns):
         if all(cell.empty() for cell in cells):
             repeat = min(repeat, rows + 1)
         found += [cells] * repeat
-    stray = [address(r, c) for r, cells in enumerate(found)
+    stray = [(address(r, c), cell) for r, cells in enumerate(found)
              for c, cell in enumerate(cells)
              if not cell.empty() and (r >= rows or c >= columns)]
-    if stray:
-        raise CheckError(f"{path}: cells outside the copied rows and columns: "
-                         + ", ".join(stray))
     grid = [(found[r] if r < len(found) else [])[:columns] for r in range(rows)]
-    return [cells + [None] * (columns - len(cells)) for cells in grid]
+    return [cells + [None] * (columns - len(cells)) for cells in grid], stray
 
 
 def address(row, column):
     return f"{chr(ord('A') + column)}{row + 1}"
 
 
-def calc_read(texts, language, work):
-    """Reads each text {name: text} as Calc's text import does in
-    `language`; returns {name: path of the .fods}."""
+def start_calc(texts, language, work):
+    """Starts headless Calc on each text {name: text} with the text import
+    of `language`; returns the process and {name: path of the .fods}."""
     source = os.path.join(work, f"in-{language}")
     output = os.path.join(work, f"out-{language}")
     # A profile of its own: nothing of the user's or of another run.
@@ -185,6 +187,7 @@ def calc_read(texts, language, work):
         with open(path, "w", encoding="utf-8", newline="") as f:
             f.write(text)
         paths.append(path)
+    # The language comes from the filter alone, not from the environment.
     env = {key: value for key, value in os.environ.items()
            if not re.match(r"^(DISPLAY|WAYLAND_DISPLAY|DBUS_.*|LC_.*|LANG|"
                            r"LANGUAGE)$", key)}
@@ -193,26 +196,26 @@ def calc_read(texts, language, work):
             "--headless", "--norestore", "--nolockcheck",
             f"--infilter={FILTER.format(language=language)}",
             "--convert-to", "fods", "--outdir", output] + paths
-    log = open(os.path.join(work, f"soffice-{language}.log"), "w+b")
-    process = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL,
-                               stdout=log, stderr=subprocess.STDOUT,
-                               preexec_fn=harness.test_desktop.die_with_parent)
-    return process, log, {name: os.path.join(output, f"{name}.fods")
-                          for name in texts}
+    with open(os.path.join(work, f"soffice-{language}.log"), "wb") as log:
+        process = subprocess.Popen(
+            argv, env=env, stdin=subprocess.DEVNULL, stdout=log,
+            stderr=subprocess.STDOUT,
+            preexec_fn=harness.test_desktop.die_with_parent)
+    return process, {name: os.path.join(output, f"{name}.fods")
+                     for name in texts}
 
 
-def finish(process, log, what):
+def finish_calc(process, language, work):
     try:
         code = process.wait(timeout=SOFFICE_TIMEOUT)
     except subprocess.TimeoutExpired:
         code = None
     finally:
         harness.test_desktop.end_process(process)
-    log.seek(0)
-    printed = log.read().decode(errors="replace").strip()
-    log.close()
     if code != 0:
-        raise CheckError(f"soffice for {what} "
+        with open(os.path.join(work, f"soffice-{language}.log"), "rb") as log:
+            printed = log.read().decode(errors="replace").strip()
+        raise CheckError(f"soffice for language {language} "
                          + (f"exited with {code}" if code is not None else
                             f"did not finish within {SOFFICE_TIMEOUT} s")
                          + f":\n{printed}")
@@ -243,10 +246,12 @@ def check_cell(cell, kind, expected):
     return None
 
 
-def check_text(name, text, grid, expected):
+def check_text(name, text, path, expected):
     """`expected`: one list per line of (kind, value). Returns
     (problems, lines of the cells for -v)."""
-    problems = []
+    grid, stray = read_fods(path, len(expected), len(expected[0]))
+    problems = [f"{name} {where}: read as {cell}, beyond the copied cells"
+                for where, cell in stray]
     shown = []
     for r, line in enumerate(expected):
         cells = text.split("\n")[r].split("\t")
@@ -315,14 +320,15 @@ def copies(program, rows):
                       ("industrial",
                        industrial_hours(shown[f"Industriezeit {n}"]))]
                      for n in row_numbers]
+    at = f"(Summe {shown['Summe Uhrzeit']})"
     return [
-        ("Zeilen kopieren",
+        (f"Zeilen kopieren {at}",
          copy(program, "Zeilen kopieren", ["ctrl+shift+c"], False),
          rows_expected),
-        ("Summe Uhrzeit kopieren",
+        (f"Summe Uhrzeit kopieren {at}",
          copy(program, "Summe Uhrzeit kopieren", ["u"], True),
          [[("clock", clock_minutes(shown["Summe Uhrzeit"]))]]),
-        ("Summe Industriezeit kopieren",
+        (f"Summe Industriezeit kopieren {at}",
          copy(program, "Summe Industriezeit kopieren", ["i"], True),
          [[("industrial", industrial_hours(shown["Summe Industriezeit"]))]]),
     ]
@@ -378,41 +384,46 @@ def run(executable, verbose):
     problems = []
     lines = []
     with tempfile.TemporaryDirectory(prefix="stundenwandler-calc-") as work:
-        jobs = {}
+        calcs = {}
+        try:
+            # Both languages at once: most of the time is Calc's start-up.
+            for _, language in LOCALES:
+                texts = {f"copy{i}": text
+                         for i, (_, text, _) in enumerate(taken[language])}
+                texts["control"] = CONTROL[language][0]
+                calcs[language] = start_calc(texts, language, work)
+            for _, language in LOCALES:
+                finish_calc(calcs[language][0], language, work)
+        finally:
+            for process, _ in calcs.values():
+                harness.test_desktop.end_process(process)
         for lang, language in LOCALES:
-            texts = {f"copy{i}": text
-                     for i, (_, text, _) in enumerate(taken[language])}
-            texts["control"] = CONTROL[language][0]
-            jobs[language] = calc_read(texts, language, work)
-        for lang, language in LOCALES:
-            process, log, fods = jobs[language]
-            finish(process, log, lang)
-            cases = [(f"{lang} {command}", text, expected, fods[f"copy{i}"])
-                     for i, (command, text, expected)
-                     in enumerate(taken[language])]
+            fods = calcs[language][1]
             lines.append(f"{lang} (Calc language {language}):")
-            for name, text, expected, path in cases:
-                grid = read_fods(path, len(expected), len(expected[0]))
-                found, shown = check_text(name, text, grid, expected)
+            for i, (command, text, expected) in enumerate(taken[language]):
+                found, shown = check_text(f"{lang} {command}", text,
+                                          fods[f"copy{i}"], expected)
                 problems += found
-                lines.append(f"  {name.split(' ', 1)[1]} {text!r}: "
+                lines.append(f"  {command} {text!r}: "
                              + ("FAILS" if found else
                                 f"{sum(map(len, expected))} cells ok"))
                 if verbose or found:
                     lines += shown
             text, expected = CONTROL[language]
-            grid = read_fods(fods["control"], 1, 2)
-            found, shown = check_text(f"{lang} control", text, grid, expected)
-            lines.append(f"  control {text!r}: "
-                         + ("both cells refused, as they must be"
-                            if len(found) == 2 else "NOT REFUSED"))
-            if verbose or len(found) != 2:
-                lines += shown
-            if len(found) != 2:
-                problems.append(f"{lang} control {text!r}: the check passed a "
-                                "cell with the wrong separator")
+            grid, _ = read_fods(fods["control"], 1, len(expected[0]))
+            passed = [address(0, c) for c, (kind, value)
+                      in enumerate(expected[0])
+                      if check_cell(grid[0][c], kind, value) is None]
+            lines.append(f"  control {text!r}, read as "
+                         + ", ".join(str(cell) for cell in grid[0]) + ": "
+                         + (f"NOT REFUSED: {', '.join(passed)}" if passed else
+                            "refused, as it must be"))
+            if passed:
+                problems.append(f"{lang} control {text!r}: the check passed "
+                                f"{', '.join(passed)}, written with the other "
+                                "language's separator")
     lines.append(f"{time.monotonic() - started:.0f} s")
-    print("\n".join(lines))
+    print("\n".join(lines), flush=True)
     return problems
 
 
