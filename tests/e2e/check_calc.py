@@ -165,7 +165,8 @@ def read_fods(path, rows, columns):
     stray = [(address(r, c), cell) for r, cells in enumerate(found)
              for c, cell in enumerate(cells)
              if not cell.empty() and (r >= rows or c >= columns)]
-    grid = [(found[r] if r < len(found) else [])[:columns] for r in range(rows)]
+    grid = [(found[r] if r < len(found) else [])[:columns]
+            for r in range(rows)]
     return [cells + [None] * (columns - len(cells)) for cells in grid], stray
 
 
@@ -226,12 +227,14 @@ def finish_calc(process, language, work):
 def check_cell(cell, kind, expected):
     """None when Calc read the cell as `kind` ("clock" or "industrial")
     with the expected value (minutes, or Decimal hours); else why not."""
+    wanted = "a time" if kind == "clock" else "a number"
     if cell is None or cell.empty():
-        return "empty"
+        return f"empty, expected {wanted}"
     if kind == "clock":
-        match = DURATION.match(cell.value or "") if cell.type == "time" else None
+        match = (DURATION.match(cell.value or "") if cell.type == "time"
+                 else None)
         if not match:
-            return f"read as {cell}, expected a time"
+            return f"read as {cell}, expected {wanted}"
         sign, hours, minutes, seconds = match.groups()
         value = (int(hours) * 3600 + int(minutes) * 60) + Decimal(seconds)
         if sign == "-":
@@ -240,7 +243,7 @@ def check_cell(cell, kind, expected):
             return f"read as {cell}, expected {expected} minutes"
         return None
     if cell.type != "float" or cell.value is None:
-        return f"read as {cell}, expected a number"
+        return f"read as {cell}, expected {wanted}"
     if Decimal(cell.value) != expected:
         return f"read as {cell}, expected {expected}"
     return None
@@ -253,15 +256,18 @@ def check_text(name, text, path, expected):
     problems = [f"{name} {where}: read as {cell}, beyond the copied cells"
                 for where, cell in stray]
     shown = []
+    lines = [line.split("\t") for line in text.split("\n")]
     for r, line in enumerate(expected):
-        cells = text.split("\n")[r].split("\t")
         for c, (kind, value) in enumerate(line):
+            # The copied cell, as far as the text has it.
+            copied = (lines[r][c] if r < len(lines) and c < len(lines[r])
+                      else "")
             cell = grid[r][c]
             problem = check_cell(cell, kind, value)
-            where = f"{name} {address(r, c)} {cells[c]!r}"
             if problem:
-                problems.append(f"{where}: {problem}")
-            shown.append(f"    {address(r, c)} {cells[c]!r:>10} -> {cell}"
+                problems.append(
+                    f"{name} {address(r, c)} {copied!r}: {problem}")
+            shown.append(f"    {address(r, c)} {copied!r:>10} -> {cell}"
                          + (f"  FAILS: {problem}" if problem else ""))
     return problems, shown
 
