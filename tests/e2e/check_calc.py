@@ -240,7 +240,10 @@ def check_cell(cell, kind, expected):
         if sign == "-":
             value = -value
         if value != expected * 60:
-            return f"read as {cell}, expected {expected} minutes"
+            hours, minutes = divmod(abs(expected), 60)
+            sign = "-" if expected < 0 else ""
+            return (f"read as {cell}, expected {sign}{hours:02}:{minutes:02}"
+                    " hours")
         return None
     if cell.type != "float" or cell.value is None:
         return f"read as {cell}, expected {wanted}"
