@@ -30,8 +30,7 @@ public:
 
     explicit WindowKeys(QWidget *window);
 
-    void add(QKeyCombination keys, std::function<void()> action,
-        Repeats repeats = Repeats::Act);
+    void add(QKeyCombination keys, std::function<void()> action, Repeats repeats = Repeats::Act);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
