@@ -62,8 +62,8 @@ void TestHeldEscape::swallows()
             : word[0] == QLatin1Char('P')                     ? QEvent::KeyPress
                                                               : QEvent::KeyRelease;
         const bool escape = word[1] == QLatin1Char('E');
-        const int at = word.indexOf(QLatin1Char('@'));
-        int end = at + 1;
+        const qsizetype at = word.indexOf(QLatin1Char('@'));
+        qsizetype end = at + 1;
         while (end < word.size() && word[end].isDigit())
             ++end;
         const QString flags = word.mid(end);

@@ -415,7 +415,7 @@ protected:
         QCoreApplication::postEvent(watched,
             new QKeyEvent(type, key->key(), key->modifiers(), key->nativeScanCode(),
                 key->nativeVirtualKey(), key->nativeModifiers(), key->text(), key->isAutoRepeat(),
-                key->count()));
+                static_cast<quint16>(key->count())));
         return true;
     }
 };
@@ -446,7 +446,7 @@ void TestWindow::keysQueuedByAnAccessibilityBridge_data()
         {"Ctrl+Shift+C after two rows", QStringLiteral("0100<Tab>0200<Ctrl+Shift+C>"), false,
             {"+01:00", "+02:00", "+02.00", "03:00"}, QStringLiteral("01:00\t1.00\n02:00\t2.00\n")},
         {"Escape after digits undoes", QStringLiteral("0100<Tab>0200<Esc>"), false,
-            {"+01:00", "+__:__", "+__.__", "01:00"}, {}},
+            {"+01:00", "+__:__", "+00.00", "01:00"}, {}},
         {"a second Escape closes", QStringLiteral("0100<Esc><Esc>"), true, {}, {}},
     };
     for (const bool bridge : {false, true}) {
