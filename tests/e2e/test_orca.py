@@ -375,6 +375,10 @@ class KeyTimingTest(OrcaTestCase, keytiming.KeyTiming):
     registers for the program's events and for its keys, which Qt's
     accessibility bridge then holds until the registry has seen them."""
 
+    # Into a field by a click alone: the cases enter the field that has the
+    # focus already, where Orca moves no locus, and read no speech.
+    enter = keytiming.KeyTiming.enter
+
 
 # With the report of OrcaTestCase on failure.
 for _name in [name for name in vars(keytiming.KeyTiming) if name.startswith("test")]:
