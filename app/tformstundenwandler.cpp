@@ -287,7 +287,7 @@ void TFormStundenwandler::bindHandlers()
         [this] { runGuarded([this] { openContextMenuFromKeyboard(); }); });
 
     // The key of Zeilen kopieren, from anywhere in the window; the action
-    // keeps it as its shortcut, which the menu shows to screen readers.
+    // keeps it as its shortcut, the key that its menu item names.
     keys->add(Zeilenkopieren1->shortcut()[0], [this] {
         if (Zeilenkopieren1->isEnabled())
             Zeilenkopieren1->trigger();
