@@ -2,13 +2,14 @@
 
 #include "app/buttonaccelerators.h"
 
+#include "app/windowkeys.h"
+
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QShortcut>
-#include <QShortcutEvent>
 
-ButtonAccelerators::ButtonAccelerators(QObject *parent) : QObject(parent)
+ButtonAccelerators::ButtonAccelerators(WindowKeys *keys, QObject *parent)
+    : QObject(parent), m_keys(keys)
 {
 }
 
@@ -18,48 +19,33 @@ void ButtonAccelerators::add(QAbstractButton *button)
     button->installEventFilter(this);
 
     // Qt's mnemonic takes Alt with the plain letter only; the letter in
-    // upper case, with Shift, is the same accelerator.
+    // upper case, with Shift, is the same accelerator. Both are the window's
+    // keys, claimed before Qt's mnemonic could take them.
     const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
     if (mnemonic.isEmpty())
         return;
     const QKeyCombination plain = mnemonic[0];
-    auto *shifted = new QShortcut(
-        QKeySequence(QKeyCombination(plain.keyboardModifiers() | Qt::ShiftModifier, plain.key())),
-        button);
-    connect(shifted, &QShortcut::activated, button, &QAbstractButton::click);
+    const auto click = [button] { button->click(); };
+    m_keys->add(plain, click);
+    m_keys->add(QKeyCombination(plain.keyboardModifiers() | Qt::ShiftModifier, plain.key()), click);
 }
 
 bool ButtonAccelerators::eventFilter(QObject *watched, QEvent *event)
 {
-    auto *button = qobject_cast<QAbstractButton *>(watched);
-    if (!button)
+    if (event->type() != QEvent::KeyPress || !qobject_cast<QAbstractButton *>(watched))
         return false;
-
-    switch (event->type()) {
-    case QEvent::Shortcut:
-        // The only shortcut a button holds is its mnemonic. An ambiguous one
-        // is left to Qt, which moves the focus between the candidates.
-        if (static_cast<QShortcutEvent *>(event)->isAmbiguous())
-            return false;
-        button->click();
-        return true;
-    case QEvent::KeyPress: {
-        // A focused button takes the accelerator letters without Alt, in
-        // either case.
-        const auto *keyEvent = static_cast<QKeyEvent *>(event);
-        const Qt::KeyboardModifiers commandModifiers =
-            Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-        if (keyEvent->modifiers() & commandModifiers)
-            return false;
-        QAbstractButton *target = buttonForKey(keyEvent->key());
-        if (!target)
-            return false;
-        target->click();
-        return true;
-    }
-    default:
+    // A focused button takes the accelerator letters without Alt, in
+    // either case.
+    const auto *keyEvent = static_cast<QKeyEvent *>(event);
+    const Qt::KeyboardModifiers commandModifiers =
+        Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (keyEvent->modifiers() & commandModifiers)
         return false;
-    }
+    QAbstractButton *target = buttonForKey(keyEvent->key());
+    if (!target)
+        return false;
+    target->click();
+    return true;
 }
 
 QAbstractButton *ButtonAccelerators::buttonForKey(int key) const

@@ -6,6 +6,7 @@
 #include "app/errordialog.h"
 #include "app/readabledisabledtext.h"
 #include "app/windowcontextmenu.h"
+#include "app/windowkeys.h"
 #include "timecalc/clipboardtext.h"
 #include "timecalc/totals.h"
 #include "timefield/spokentime.h"
@@ -27,7 +28,6 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
-#include <QShortcut>
 #include <QWindow>
 
 #include <algorithm>
@@ -262,8 +262,10 @@ void TFormStundenwandler::bindHandlers()
         }
     }
 
-    // Qt's buttons, shortcuts and actions call these: guarded here.
-    auto *accelerators = new ButtonAccelerators(this);
+    // Qt's buttons and actions, and the window's keys, call these: guarded
+    // here.
+    auto *keys = new WindowKeys(this);
+    auto *accelerators = new ButtonAccelerators(keys, this);
     accelerators->add(btnLoeschen);
     accelerators->add(btnBeenden);
     connect(btnLoeschen, &QPushButton::clicked, this,
@@ -272,18 +274,24 @@ void TFormStundenwandler::bindHandlers()
         [this] { runGuarded([this] { btnBeendenClick(); }); });
 
     // Escape presses the close button unless the focused control takes the
-    // key itself (a modified time field, an open menu).
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    // A held Escape closes nothing; X's repeats that Qt does not mark are
-    // kept by the time fields.
-    escape->setAutoRepeat(false);
-    connect(escape, &QShortcut::activated, btnBeenden, &QAbstractButton::click);
+    // key itself (a modified time field, an open menu). A held Escape
+    // closes nothing: its repeats are dropped (HeldEscape), and those Qt
+    // marks are ignored here.
+    keys->add(
+        QKeyCombination(Qt::Key_Escape), [this] { btnBeenden->click(); },
+        WindowKeys::Repeats::Ignore);
 
     // Shift+F10, the desktop's other context menu key, opens what the Menu
     // key opens: the focused time field's edit menu, or the window's menu.
-    auto *menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
-    connect(menuKey, &QShortcut::activated, this,
+    keys->add(QKeyCombination(Qt::ShiftModifier, Qt::Key_F10),
         [this] { runGuarded([this] { openContextMenuFromKeyboard(); }); });
+
+    // The key of Zeilen kopieren, from anywhere in the window; the action
+    // keeps it as its shortcut, the key that its menu item names.
+    keys->add(Zeilenkopieren1->shortcut()[0], [this] {
+        if (Zeilenkopieren1->isEnabled())
+            Zeilenkopieren1->trigger();
+    });
 
     connect(ImmerimVordergrund1, &QAction::triggered, this,
         [this] { runGuarded([this] { ImmerimVordergrund1Click(); }); });

@@ -9,16 +9,21 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QWindow>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
 
 class TestWindow : public QObject
 {
@@ -41,6 +46,8 @@ private slots:
     void acceleratorActsBeforeRelease();
     void escape_data();
     void escape();
+    void keysQueuedByAnAccessibilityBridge_data();
+    void keysQueuedByAnAccessibilityBridge();
     void beendenClickCloses();
     void closingSkipsTheCheck_data();
     void closingSkipsTheCheck();
@@ -386,6 +393,123 @@ void TestWindow::escape()
     QCOMPARE(!w.form()->isVisible(), closed);
     if (!display.isEmpty())
         QCOMPARE(w.display(focus), display);
+    QVERIFY(m_boxes->shownAfterPendingEvents().isEmpty());
+}
+
+namespace {
+
+// Does to key events what Qt's accessibility bridge does once an assistive
+// technology listens (measured under X): it takes every key press and
+// release that the window system delivers and keeps a copy without its
+// timestamp, which it posts, in order, once the registry has answered
+// (release()). Shortcut overrides are left alone.
+class QueueingBridge : public QObject
+{
+public:
+    QueueingBridge() { QCoreApplication::instance()->installEventFilter(this); }
+
+    void release()
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        for (auto &[target, copy] : m_queue) {
+            if (target)
+                QCoreApplication::postEvent(target, copy.release());
+        }
+        m_queue.clear();
+        QCoreApplication::sendPostedEvents();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !event->spontaneous())
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        m_queue.emplace_back(watched,
+            std::make_unique<QKeyEvent>(type, key->key(), key->modifiers(), key->nativeScanCode(),
+                key->nativeVirtualKey(), key->nativeModifiers(), key->text(), key->isAutoRepeat(),
+                static_cast<quint16>(key->count())));
+        return true;
+    }
+
+private:
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QKeyEvent>>> m_queue;
+};
+
+} // namespace
+
+void TestWindow::keysQueuedByAnAccessibilityBridge_data()
+{
+    QTest::addColumn<bool>("bridge");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("closed");
+    // edNormal2, edNormal3, edDecimal3, the clock total.
+    QTest::addColumn<QStringList>("shown");
+    // What Zeilen kopieren put on the clipboard, or nothing to check.
+    QTest::addColumn<QString>("copied");
+
+    struct Case
+    {
+        const char *name;
+        QString typed;
+        bool closed;
+        QStringList shown;
+        QString copied;
+    };
+    // Typed into edNormal2, behind a row 1 of 00:30 that enables the
+    // window's copy commands.
+    const QList<Case> cases {
+        {"Alt+L after two rows", QStringLiteral("0100<Tab>0200<Alt+L>"), false,
+            {"+__:__", "+__:__", "+00.00", "00:00"}, {}},
+        {"Ctrl+Shift+C after two rows", QStringLiteral("0100<Tab>0200<Ctrl+Shift+C>"), false,
+            {"+01:00", "+02:00", "+02.00", "03:30"},
+            QStringLiteral("00:30\t0.50\n01:00\t1.00\n02:00\t2.00\n")},
+        {"Escape after digits undoes", QStringLiteral("0100<Tab>0200<Esc>"), false,
+            {"+01:00", "+__:__", "+00.00", "01:30"}, {}},
+        {"a second Escape closes", QStringLiteral("0100<Esc><Esc>"), true, {}, {}},
+    };
+    for (const bool bridge : {false, true}) {
+        for (const Case &c : cases) {
+            QTest::addRow("%s, %s", c.name, bridge ? "keys queued" : "keys at once")
+                << bridge << c.typed << c.closed << c.shown << c.copied;
+        }
+    }
+}
+
+// The window's keys act after every key typed before them, also when an
+// accessibility bridge holds the keys back and delivers them later, in order.
+void TestWindow::keysQueuedByAnAccessibilityBridge()
+{
+    QFETCH(bool, bridge);
+    QFETCH(QString, typed);
+    QFETCH(bool, closed);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, copied);
+
+    w.clickInto(QStringLiteral("edNormal1"));
+    w.type(QStringLiteral("0030<Tab>"));
+    QGuiApplication::clipboard()->clear();
+    if (bridge) {
+        QueueingBridge queue;
+        w.type(typed);
+        queue.release();
+    } else {
+        w.type(typed);
+    }
+
+    QCOMPARE(!w.form()->isVisible(), closed);
+    if (!closed) {
+        const QStringList names {
+            QStringLiteral("edNormal2"), QStringLiteral("edNormal3"), QStringLiteral("edDecimal3")};
+        QStringList seen;
+        for (const QString &name : names)
+            seen << w.display(name);
+        seen << w.total(QStringLiteral("edSummNormal"));
+        QCOMPARE(seen, shown);
+    }
+    if (!copied.isEmpty())
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
     QVERIFY(m_boxes->shownAfterPendingEvents().isEmpty());
 }
 

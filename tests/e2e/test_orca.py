@@ -28,6 +28,7 @@ import unittest
 from programcase import ALL_FIELDS, BUTTONS, ProgramTestCase, main
 
 import harness
+import keytiming
 import orca
 
 ERROR_TEXT = ("Ungültiger Eingabewert. Mit der Taste ESC machen Sie die "
@@ -369,8 +370,23 @@ class EntryErrorTest(OrcaTestCase):
         self.orca.wait_for_words(ERROR_TEXT, since)
 
 
+class KeyTimingTest(OrcaTestCase, keytiming.KeyTiming):
+    """The cases on key timing (keytiming.py) with Orca listening: it
+    registers for the program's events and for its keys, which Qt's
+    accessibility bridge then holds until the registry has seen them."""
+
+    # Into a field by a click alone: the cases enter the field that has the
+    # focus already, where Orca moves no locus, and read no speech.
+    enter = keytiming.KeyTiming.enter
+
+
+# With the report of OrcaTestCase on failure.
+for _name in [name for name in vars(keytiming.KeyTiming) if name.startswith("test")]:
+    setattr(KeyTimingTest, _name, _explained(getattr(keytiming.KeyTiming, _name)))
+
+
 if __name__ == "__main__":
     if shutil.which("orca") is None:
         sys.exit("test_orca: Orca is not installed (Debian package orca; "
                  "`make test-orca` installs it)")
-    main()
+    main(tools=("xclip",))

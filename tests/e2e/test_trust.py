@@ -1,115 +1,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Nothing the user enters is lost, rewritten or miscounted: a held Escape,
-pasted text, the sign key, fast typing and focus moves under real X input."""
+pasted text, the sign key, fast typing and focus moves under real X input.
+The cases on key timing are those of keytiming.py."""
 
-import contextlib
-import time
-
-from programcase import (ALL_FIELDS, BUTTONS, CLOCK, ERROR_TEXT, INDUSTRIAL,
-                         ProgramTestCase, application_title, main)
+from keytiming import KeyTiming
+from programcase import INDUSTRIAL, ProgramTestCase, main
 
 import harness
 
-# A held Escape must undo once and never close, in every one of these tries.
-HOLD_TRIES = 20
-HOLD_SECONDS = 1.2
-# Return and Alt+B in one burst closed the window in about a third of the
-# tries while the key behind a failed check still went through.
-PENDING_TRIES = 8
-# How long a result must hold still before it counts as final: a close or
-# a rewrite that is still queued happens well within it.
-SETTLE = 0.5
 
-
-class Trust(ProgramTestCase):
-    # --- steps and checks ------------------------------------------------
-
-    @contextlib.contextmanager
-    def fresh_program(self, clipboard=None):
-        """A program of its own for one case of a table, with `clipboard`
-        copied first if given; it is gone again when the case ends."""
-        if clipboard is not None:
-            self.desktop.set_clipboard(clipboard)
-        program = self.start_program()
-        try:
-            yield program
-        finally:
-            self._stop(program)
-
-    def enter(self, program, field):
-        program.click(field)
-        self.wait_for_focus(program, field)
-
-    def assert_window_stays(self, program, after):
-        """The window is still open SETTLE seconds after `after`."""
-        deadline = time.monotonic() + SETTLE
-        while True:
-            if not program.running():
-                self.fail(f"the window closed after {after}: the program "
-                          f"exited with {program.process.returncode}")
-            if program.wid not in program.visible_windows():
-                self.fail(f"the window was hidden after {after} (the "
-                          "program still runs)")
-            if time.monotonic() >= deadline:
-                return
-            time.sleep(harness.POLL_INTERVAL)
-
-    def assert_texts_stay(self, program, expected, after):
-        """The fields show `expected` and still do SETTLE seconds later."""
-        self.wait_for_texts(program, expected, f"the texts after {after}")
-        time.sleep(SETTLE)
-        shown = program.texts(list(expected))
-        self.assertEqual(shown, expected, f"the texts changed after {after}")
-
-    def wait_for_error_box(self, program, after):
-        """The entry error box, once it shows; checks caption and text."""
-        try:
-            box = harness.wait_until(program.error_box,
-                                     f"the error box after {after}")
-        except harness.ProgramExited as closed:
-            raise AssertionError(
-                f"the window closed after {after}: {closed}") from None
-        except AssertionError as timeout:
-            focus = [name for name in ALL_FIELDS + BUTTONS
-                     if program.has_focus(name)]
-            raise AssertionError(
-                f"{timeout}; the focus is on "
-                f"{focus or 'none of the controls'}") from None
-        self.assertEqual(box.name, application_title(self.executable))
-        self.assertIsNotNone(
-            program.find_in(box, lambda node: node.name == ERROR_TEXT),
-            f"the error box after {after} does not say {ERROR_TEXT!r}")
-        return box
-
-    def close_error_box(self, program, field):
-        """OK on the box; the focus is back in the refused field."""
-        program.desktop.key("Return")
-        harness.wait_until(lambda: program.error_box() is None,
-                           "the error box to close")
-        self.wait_for_focus(program, field)
-
-    def assert_no_error_box(self, program, after):
-        time.sleep(SETTLE)
-        self.assertIsNone(program.error_box(),
-                          f"an error box shows after {after}")
-
+class Trust(KeyTiming, ProgramTestCase):
     # --- Escape ----------------------------------------------------------
-
-    def test_held_escape_undoes_once_and_never_closes(self):
-        # The repeats of a held key reach the field as unmarked release and
-        # press pairs: after the undo, each would be a fresh Escape on an
-        # unmodified field, which closes the window.
-        program = self.start_program()
-        for attempt in range(1, HOLD_TRIES + 1):
-            after = f"Escape held in try {attempt} of {HOLD_TRIES}"
-            self.enter(program, "Uhrzeit 4")
-            program.desktop.key("1", "2")
-            self.wait_for_texts(program, {"Uhrzeit 4": "+12:__"},
-                                f"the digits of try {attempt}")
-            program.desktop.hold_key("Escape", HOLD_SECONDS)
-            self.assert_window_stays(program, after)
-            self.wait_for_texts(program, {"Uhrzeit 4": "+__:__"}, after)
-            self.assertTrue(program.has_focus("Uhrzeit 4"), after)
 
     def test_escape_undoes_what_was_pasted_or_signed(self):
         # (clipboard, field, keys, what they show) before one Escape, which
@@ -248,49 +149,6 @@ class Trust(ProgramTestCase):
             lambda: program.desktop.run("xclip", "-out", "-selection",
                                         "clipboard", check=False) == expected,
             "the rows on the clipboard")
-
-    # --- input behind a failed check -----------------------------------
-
-    def test_keys_typed_behind_a_refused_tab_are_not_applied(self):
-        program = self.start_program()
-        for attempt in range(1, 4):
-            after = f"'08<Tab>30' typed at once, try {attempt}"
-            self.enter(program, "Uhrzeit 1")
-            program.desktop.type_burst("08\t30")
-            self.wait_for_error_box(program, after)
-            expected = {field: "+__:__" for field in CLOCK}
-            expected["Uhrzeit 1"] = "+08:__"
-            self.assertEqual(program.texts(CLOCK), expected, after)
-            self.close_error_box(program, "Uhrzeit 1")
-            self.assertEqual(program.texts(CLOCK), expected, after)
-            self.assert_no_error_box(program, f"the box of {after} closed")
-
-    def test_no_key_reaches_the_window_while_an_error_is_pending(self):
-        # The first box of a run is the slowest to come up, and the Alt+B
-        # behind the Return most often overtakes it: a fresh program each try.
-        for attempt in range(1, PENDING_TRIES + 1):
-            after = (f"Return and Alt+B at once, try {attempt} of "
-                     f"{PENDING_TRIES}")
-            with self.fresh_program() as program:
-                self.enter(program, "Uhrzeit 1")
-                program.desktop.key("0", "8")
-                self.wait_for_texts(program, {"Uhrzeit 1": "+08:__"},
-                                    "the incomplete entry")
-                before = program.visible_windows()
-                program.desktop.key_burst("Return", "alt+b")
-                self.wait_for_error_box(program, after)
-                self.assert_window_stays(program, after)
-                boxes = harness.wait_until(
-                    lambda: program.visible_windows() - before,
-                    f"the X window of the error box after {after}")
-                self.assertEqual(len(boxes), 1, f"{len(boxes)} new windows")
-                self.assertEqual(program.desktop.transient_for(boxes.pop()),
-                                 program.wid,
-                                 f"the error box after {after} is no dialog "
-                                 "of the window")
-                self.close_error_box(program, "Uhrzeit 1")
-                self.assertEqual(program.text("Uhrzeit 1"), "+08:__", after)
-                self.assert_window_stays(program, f"the box of {after} closed")
 
 if __name__ == "__main__":
     main(tools=("xclip",))
