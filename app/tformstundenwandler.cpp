@@ -253,7 +253,7 @@ void TFormStundenwandler::bindHandlers()
             connect(field, &TMaskEdit::entered, this, &TFormStundenwandler::fieldEntered);
             connect(field, &TMaskEdit::clicked, this, &TFormStundenwandler::selNull);
             field->setOnPaste([this](TMaskEdit *sender, const QString &text) {
-                return pasteColumn(sender, text);
+                return pasteTimes(sender, text);
             });
             connect(field, &TMaskEdit::entryError, this,
                 [this](TMaskEdit *, const QString &message) { reportFailure(this, message); });
@@ -315,7 +315,7 @@ TMaskEdit *TFormStundenwandler::fieldAt(int row, Column column) const
 
 timecalc::FieldValue TFormStundenwandler::valueOf(const TMaskEdit *field)
 {
-    return {signOf(field->editMask()) == TimeSign::Minus, field->fieldText().toStdString()};
+    return {field->isNegative(), field->fieldText().toStdString()};
 }
 
 void TFormStundenwandler::showRow(int row)
@@ -326,8 +326,7 @@ void TFormStundenwandler::showRow(int row)
         if (valueOf(field) == value)
             continue;
         field->setFieldText(QString::fromStdString(value.digits));
-        field->setEditMask(
-            timeMask(notationOf(column), value.negative ? TimeSign::Minus : TimeSign::Plus));
+        field->setNegative(value.negative);
     }
 }
 
@@ -395,33 +394,24 @@ void TFormStundenwandler::announce(TMaskEdit *field, const QString &message) con
 #endif
 }
 
-TMaskEdit::PasteOutcome TFormStundenwandler::pasteColumn(TMaskEdit *field, const QString &text)
+TMaskEdit::PasteOutcome TFormStundenwandler::pasteTimes(TMaskEdit *field, const QString &text)
 {
-    const std::string pasted = text.toStdString();
-    if (!timecalc::isColumnText(pasted))
-        return TMaskEdit::PasteOutcome::Declined;
     const int firstRow = rowOf(field);
     const Column column = columnOf(field);
-    const timecalc::ColumnReading reading =
-        timecalc::readColumn(pasted, column, QString(field->timeSeparator()).toStdString(),
-            QLocale().decimalPoint().toStdString(), std::size_t(RowCount - firstRow));
+    const timecalc::ColumnReading reading = timecalc::readColumn(text.toStdString(), column,
+        QString(field->timeSeparator()).toStdString(), QLocale().decimalPoint().toStdString(),
+        timecalc::TimeRows::rowsFrom(firstRow));
     if (reading.error) {
         reportFailure(this, QString::fromStdString(timecalc::columnPasteMessage(reading, column)));
         return TMaskEdit::PasteOutcome::Refused;
     }
-    std::vector<std::optional<timecalc::FieldValue>> values;
-    values.reserve(reading.times.size());
-    for (const std::optional<timecalc::PastedTime> &time : reading.times)
-        values.push_back(time ? std::optional(timecalc::fieldValueOf(*time)) : std::nullopt);
-    m_rows.assignColumn(firstRow, column, values);
+    const std::size_t pastedRows = m_rows.pasteColumn(firstRow, column, reading.times);
     for (int row = firstRow; row < RowCount; ++row)
         showRow(row);
     updateSumm();
 
     if (!canAnnounce)
         return TMaskEdit::PasteOutcome::Taken;
-    const auto pastedRows = std::count_if(
-        values.begin(), values.end(), [](const auto &value) { return value.has_value(); });
     const TimeNotation notation = notationOf(column);
     const QLineEdit *total = column == Column::Clock ? edSummNormal : edSummDecimal;
     announce(field,
@@ -512,8 +502,8 @@ void TFormStundenwandler::Zeilenkopieren1Click()
 
 void TFormStundenwandler::updateCopyCommands()
 {
-    SummeUhrzeitkopieren1->setEnabled(!edSummNormal->text().isEmpty());
-    SummeIndustriezeitkopieren1->setEnabled(!edSummDecimal->text().isEmpty());
+    SummeUhrzeitkopieren1->setEnabled(m_rows.totalsShown());
+    SummeIndustriezeitkopieren1->setEnabled(m_rows.totalsShown());
     Zeilenkopieren1->setEnabled(m_rows.anyCounted());
 }
 

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <optional>
 
 // The six cells of a time field and its editing rules, without any widget:
 // sign, two hour digits, separator, two minute (or hundredth) digits. Cells
@@ -39,13 +38,6 @@ public:
     // What became of a typed character. Ignored: nothing changed, and no
     // beep is due (behind the last cell, a digit that the cell cannot take).
     enum class TypeResult { Applied, Refused, Ignored };
-
-    // Clipboard text that reads as one whole time of the field's notation.
-    struct WholeTime
-    {
-        QChar sign; // "+", "-", or null when the text has none
-        QString digits; // the four digits, hours then minutes or hundredths
-    };
 
     TimeCells();
 
@@ -157,13 +149,6 @@ public:
     QString cut();
     // By position: from the start of the selection, one character a cell.
     void paste(QStringView text);
-    // A sign, one or two hour digits, the separator (a clock field: its time
-    // separator or ":"; an industrial field: "." or ","), two digits, with
-    // white space around; anything else gives nothing.
-    std::optional<WholeTime> wholeTimeOf(QStringView text) const;
-    // Lays the four digits of a whole time into the digit cells; the caret
-    // goes behind the last cell.
-    void pasteWholeTime(QStringView digits);
 
     // Escape: back to the restore text and its mask, no longer modified.
     void revert();

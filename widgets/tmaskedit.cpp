@@ -2,6 +2,7 @@
 
 #include "widgets/tmaskedit.h"
 
+#include "timecalc/clipboardtext.h"
 #include "timefield/spokentime.h"
 #include "timefield/timemask.h"
 #include "timefield/timeseparator.h"
@@ -22,6 +23,7 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 
+#include <string>
 #include <utility>
 
 const QString TMaskEdit::entryErrorMessage = QStringLiteral(
@@ -84,6 +86,16 @@ void TMaskEdit::setEditMask(const QString &mask)
     showCells();
     // A time separator of "." shows both kinds alike; the reading differs.
     describeCells();
+}
+
+bool TMaskEdit::isNegative() const
+{
+    return signOf(m_cells.mask()) == TimeSign::Minus;
+}
+
+void TMaskEdit::setNegative(bool negative)
+{
+    setEditMask(timeMask(notationOf(m_cells.mask()), negative ? TimeSign::Minus : TimeSign::Plus));
 }
 
 void TMaskEdit::setTakesSignKeys(bool takes)
@@ -478,10 +490,13 @@ void TMaskEdit::cutToClipboard()
 void TMaskEdit::pasteFromClipboard()
 {
     const QString text = QGuiApplication::clipboard()->text();
+    const std::string utf8 = text.toStdString();
+    if (timecalc::pasteKindOf(utf8) == timecalc::PasteKind::Cells) {
+        pasteDigits(QString::fromStdString(std::string(timecalc::withoutFinalLineEnd(utf8))));
+        return;
+    }
     const TimeCells beforePaste = m_cells;
-    switch (m_onPaste ? m_onPaste(this, text) : PasteOutcome::Declined) {
-    case PasteOutcome::Declined:
-        break;
+    switch (m_onPaste ? m_onPaste(this, text) : PasteOutcome::Refused) {
     case PasteOutcome::Taken:
         // Escape right after it brings back the cells from before the paste,
         // blanks and all, whatever the owner assigned meanwhile.
@@ -495,17 +510,20 @@ void TMaskEdit::pasteFromClipboard()
         beep();
         return;
     }
-    // A whole time goes into its cells wherever the caret stands; any other
-    // text is laid in by position.
-    if (const auto time = m_cells.wholeTimeOf(text)) {
-        if (!time->sign.isNull() && !takeSign(time->sign)) {
+}
+
+void TMaskEdit::pasteDigits(QStringView digits)
+{
+    // As typing them at the caret: the sign first, then the digits by
+    // position.
+    if (!digits.isEmpty() && (digits.front() == u'+' || digits.front() == u'-')) {
+        if (!takeSign(digits.front())) {
             beep();
             return;
         }
-        m_cells.pasteWholeTime(time->digits);
-    } else {
-        m_cells.paste(text);
+        digits = digits.sliced(1);
     }
+    m_cells.paste(digits);
     showCells();
 }
 

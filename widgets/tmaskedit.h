@@ -47,6 +47,11 @@ public:
     // ends the modified state.
     void setEditMask(const QString &mask);
 
+    // The field's sign: the "-" or "+" of its mask. A new sign, like a new
+    // mask, ends the modified state and is what Escape brings back.
+    bool isNegative() const;
+    void setNegative(bool negative);
+
     // Whether "-" and "+" typed into the field switch its sign. A sign key
     // is the user's change: the cells stay as they are, blanks included, and
     // the field is modified as by a typed digit. Off by default: the keys
@@ -72,20 +77,25 @@ public:
     // Every required digit cell holds a digit.
     bool isComplete() const;
 
-    // Called for every character typed while the field has the focus, before
-    // the field applies it; setting `key` to the null character discards it.
-    // Control characters arrive too (8, 13, 3, 22, 24, 27).
+    // The key-press hook: called for every character typed while the field
+    // has the focus, and for the sign of a pasted text of digits, before the
+    // field applies it; setting `key` to the null character discards it.
+    // Control characters arrive too (8, 13, 3, 22, 24, 27). The window sets
+    // none; tests do.
     using KeyPressHandler = std::function<void(TMaskEdit *sender, QChar &key)>;
     void setOnKeyPress(KeyPressHandler handler);
 
-    // What became of clipboard text offered to the paste handler: left to
-    // the field, taken (the handler has shown it), or refused (the field
-    // beeps and changes nothing).
-    enum class PasteOutcome { Declined, Taken, Refused };
-    // Called for every paste into the field (keys and edit menu) before the
-    // field lays the text into its cells. A paste that the handler took is
-    // the user's change: Escape right after it brings back the cells from
-    // before the paste and emits undone.
+    // What became of pasted times: taken (the handler has shown them) or
+    // refused (the field beeps and changes nothing; the handler has said
+    // why).
+    enum class PasteOutcome { Taken, Refused };
+    // The paste hook, for a paste by keys or the edit menu of text that is
+    // read as times (timecalc::pasteKindOf): the field has no rows, so the
+    // owner reads the text and fills its rows. Digits alone never reach it:
+    // the field lays them into its cells. Without a handler, times are
+    // refused with a beep. A paste that the handler took is the user's
+    // change: Escape right after it brings back the cells from before the
+    // paste and emits undone.
     using PasteHandler = std::function<PasteOutcome(TMaskEdit *sender, const QString &text)>;
     void setOnPaste(PasteHandler handler);
 
@@ -160,8 +170,10 @@ private:
     void copyToClipboard();
     void cutToClipboard();
     void pasteFromClipboard();
-    // The sign of a pasted time: the key-press handler may refuse it as a
-    // key; false when the field keeps another sign.
+    // Digits after at most one sign, laid in as pasteKindOf's Cells.
+    void pasteDigits(QStringView digits);
+    // The sign in front of pasted digits: the key-press handler may refuse
+    // it as a key; false when the field keeps another sign.
     bool takeSign(QChar sign);
     void deleteSelection();
     void selectAllCells();
