@@ -37,6 +37,10 @@ private slots:
     void pasteRefused_data();
     void pasteRefused();
     void pasteUndoneByEscape();
+    void pasteOneLine_data();
+    void pasteOneLine();
+    void pasteOneLineRefused_data();
+    void pasteOneLineRefused();
     void copiedRowsPasteBack();
 
 private:
@@ -340,6 +344,137 @@ void TestTransfer::pasteUndoneByEscape()
     QCOMPARE(displays(), before);
     QCOMPARE(w.total(QStringLiteral("edSummNormal")), totals);
     QCOMPARE(w.display(QStringLiteral("edNormal1")), QStringLiteral("+08:__"));
+}
+
+// A text of one line that is more than digits is read as a column of one
+// line: the field and its row get what typing the value gives (digits
+// alone are typed by position), and one Escape takes it back whole.
+void TestTransfer::pasteOneLine_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    // What typing gives the same: "edNormal1=0830", in turn.
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("shown");
+    // Read as times, and so undone whole by Escape; digits are typed.
+    QTest::addColumn<bool>("times");
+
+    using L = QStringList;
+    QTest::newRow("Calc's 8,5") << "edDecimal1" << "8,5" << L {"edDecimal1=0850"} << "+08.50" << true;
+    QTest::newRow("Calc's 8,5 and a line end") << "edDecimal1" << "8,5\n" << L {"edDecimal1=0850"} << "+08.50" << true;
+    QTest::newRow("Calc's 02:45:00 PM") << "edNormal1" << "02:45:00 PM" << L {"edNormal1=1445"} << "+14:45" << true;
+    QTest::newRow("Calc's 12:15:00 AM") << "edNormal1" << "12:15:00 AM\r\n" << L {"edNormal1=0015"} << "+00:15" << true;
+    QTest::newRow("8:30 am below") << "edNormal4" << "8:30 am" << L {"edNormal4=0830"} << "+08:30" << true;
+    QTest::newRow("white space around") << "edNormal2" << " 8:30\u00A0" << L {"edNormal2=0830"} << "+08:30" << true;
+    QTest::newRow("minus sign U+2212") << "edNormal2" << QStringLiteral("\u22121:30") << L {"edNormal2=0130-"} << "-01:30" << true;
+    QTest::newRow("en dash into the first industrial field") << "edDecimal1" << QStringLiteral("\u20130,5") << L {"edDecimal1=0050-"} << "-00.50" << true;
+    // No sign key works there: the sign goes to the row as it would from
+    // the clock field.
+    QTest::newRow("marks around a minus, other industrial field") << "edDecimal3" << QStringLiteral("\u200E-8,25\u200F") << L {"edDecimal3=0825", "edNormal3=-"} << "-08.25" << true;
+    QTest::newRow("industrial hundredths stay exact") << "edDecimal2" << "0.01" << L {"edDecimal2=0001"} << "+00.01" << true;
+    // Digits alone, after one sign at most: as typing those keys.
+    QTest::newRow("digits") << "edNormal1" << "0830" << L {"edNormal1=0830"} << "+08:30" << false;
+    QTest::newRow("a digit") << "edDecimal1" << "8" << L {"edDecimal1=8"} << "+8_.__" << false;
+    QTest::newRow("digits after a minus") << "edNormal5" << "-0100\n" << L {"edNormal5=-0100"} << "-01:00" << false;
+    // clang-format on
+}
+
+void TestTransfer::pasteOneLine()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, shown);
+    QFETCH(bool, times);
+
+    typeRows(typed);
+    const QStringList typedDisplays = displays();
+    const QString typedTotals =
+        w.total(QStringLiteral("edSummNormal")) + u' ' + w.total(QStringLiteral("edSummDecimal"));
+    w.key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QString typedRows = clipboard();
+    // Löschen by its key: no check of the field typed into.
+    w.key(Qt::Key_L, Qt::AltModifier);
+
+    w.clickInto(field);
+    const QStringList before = displays();
+    const QString totalsBefore = w.total(QStringLiteral("edSummNormal"));
+    setClipboard(text);
+    w.key(Qt::Key_V, Qt::ControlModifier);
+
+    QCOMPARE(w.display(field), shown);
+    QCOMPARE(displays(), typedDisplays);
+    QCOMPARE(w.total(QStringLiteral("edSummNormal")) + u' ' + w.total(QStringLiteral("edSummDecimal")),
+        typedTotals);
+    w.key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(clipboard(), typedRows);
+    QCOMPARE(beeps(), 0);
+    QVERIFY(m_boxes->shownAfterPendingEvents().isEmpty());
+    if (!times)
+        return;
+
+    w.key(Qt::Key_Escape);
+    QVERIFY(w.form()->isVisible());
+    QCOMPARE(displays(), before);
+    QCOMPARE(w.total(QStringLiteral("edSummNormal")), totalsBefore);
+    QVERIFY(!w.field(field)->isModified());
+}
+
+// One line that cannot be read changes nothing: the field beeps, and the box
+// names the text, without a line number, and says why.
+void TestTransfer::pasteOneLineRefused_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("minutes above 59") << "edNormal1" << "8:75"
+        << QStringLiteral("„8:75“ ist keine gültige Uhrzeit: mehr als 59 Minuten. Es wurde nichts eingefügt.");
+    QTest::newRow("Calc's 08:30:15") << "edNormal1" << "08:30:15\n"
+        << QStringLiteral("„08:30:15“ ist keine gültige Uhrzeit: Sekunden müssen „00“ sein. Es wurde nichts eingefügt.");
+    QTest::newRow("Calc's 100:00") << "edNormal1" << "100:00"
+        << QStringLiteral("„100:00“ ist keine gültige Uhrzeit: mehr als 99 Stunden. Es wurde nichts eingefügt.");
+    QTest::newRow("Calc's 1:5") << "edNormal1" << "1:5"
+        << QStringLiteral("„1:5“ ist keine gültige Uhrzeit. Es wurde nichts eingefügt.");
+    QTest::newRow("Calc's 7,33333333333333") << "edDecimal2" << "7,33333333333333"
+        << QStringLiteral("„7,33333333333333“ ist keine gültige Industriezeit: mehr als zwei Nachkommastellen. Es wurde nichts eingefügt.");
+    QTest::newRow("a clock time in industrial time") << "edDecimal1" << "8:30"
+        << QStringLiteral("„8:30“ ist keine gültige Industriezeit. Es wurde nichts eingefügt.");
+    QTest::newRow("13 PM") << "edNormal10" << "13:00 PM"
+        << QStringLiteral("„13:00 PM“ ist keine gültige Uhrzeit: mit AM oder PM gehen die Stunden von 1 bis 12. Es wurde nichts eingefügt.");
+    QTest::newRow("an invisible mark inside") << "edNormal1" << QStringLiteral("8\u200F:30")
+        << QStringLiteral("„8<U+200F>:30“ ist keine gültige Uhrzeit. Es wurde nichts eingefügt.");
+    QTest::newRow("a sign alone") << "edNormal1" << "-"
+        << QStringLiteral("„-“ ist keine gültige Uhrzeit. Es wurde nichts eingefügt.");
+    // clang-format on
+}
+
+void TestTransfer::pasteOneLineRefused()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+
+    typeRows({QStringLiteral("edNormal5=0100")});
+    w.clickInto(field);
+    w.type(QStringLiteral("1"));
+    const QStringList before = displays();
+    const QString totals = w.total(QStringLiteral("edSummNormal"));
+    const int beepsBefore = beeps();
+    setClipboard(text);
+    w.key(Qt::Key_V, Qt::ControlModifier);
+
+    QCOMPARE(displays(), before);
+    QCOMPARE(w.total(QStringLiteral("edSummNormal")), totals);
+    QCOMPARE(beeps(), beepsBefore + 1);
+    const auto boxes = m_boxes->shownAfterPendingEvents();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().text, message);
+    m_boxes->clear();
+    // What was typed before stays the user's change, undone by Escape.
+    QVERIFY(w.field(field)->isModified());
 }
 
 // What "Zeilen kopieren" writes pastes back from either column.
