@@ -25,12 +25,14 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
 #include <QShortcut>
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -398,6 +400,14 @@ TMaskEdit::PasteOutcome TFormStundenwandler::pasteTimes(TMaskEdit *field, const 
 {
     const int firstRow = rowOf(field);
     const Column column = columnOf(field);
+    // Rows this window copied, their plain text unchanged: exactly as they
+    // counted, in whichever column the paste goes.
+    if (const std::optional<std::vector<timecalc::TimeRows::CountedTime>> copied =
+            copiedRows(text, timecalc::TimeRows::rowsFrom(firstRow))) {
+        const std::size_t pastedRows = m_rows.pasteRows(firstRow, *copied);
+        showPastedRows(field, firstRow, column, pastedRows);
+        return TMaskEdit::PasteOutcome::Taken;
+    }
     const timecalc::ColumnReading reading = timecalc::readColumn(text.toStdString(), column,
         QString(field->timeSeparator()).toStdString(), QLocale().decimalPoint().toStdString(),
         timecalc::TimeRows::rowsFrom(firstRow));
@@ -406,19 +416,37 @@ TMaskEdit::PasteOutcome TFormStundenwandler::pasteTimes(TMaskEdit *field, const 
         return TMaskEdit::PasteOutcome::Refused;
     }
     const std::size_t pastedRows = m_rows.pasteColumn(firstRow, column, reading.times);
+    showPastedRows(field, firstRow, column, pastedRows);
+    return TMaskEdit::PasteOutcome::Taken;
+}
+
+std::optional<std::vector<timecalc::TimeRows::CountedTime>> TFormStundenwandler::copiedRows(
+    const QString &text, std::size_t rowsAvailable)
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    const QString type = QString::fromLatin1(
+        timecalc::RowsMimeType.data(), qsizetype(timecalc::RowsMimeType.size()));
+    if (!data || !data->hasFormat(type))
+        return std::nullopt;
+    return timecalc::readRowsPrivateText(data->data(type).toStdString(), text.toStdString(),
+        QLocale().decimalPoint().toStdString(), rowsAvailable);
+}
+
+void TFormStundenwandler::showPastedRows(
+    TMaskEdit *field, int firstRow, Column column, std::size_t pastedRows)
+{
     for (int row = firstRow; row < RowCount; ++row)
         showRow(row);
     updateSumm();
 
     if (!canAnnounce)
-        return TMaskEdit::PasteOutcome::Taken;
+        return;
     const TimeNotation notation = notationOf(column);
     const QLineEdit *total = column == Column::Clock ? edSummNormal : edSummDecimal;
     announce(field,
         (pastedRows == 1 ? QStringLiteral("1 Zeile eingefügt")
                          : QStringLiteral("%1 Zeilen eingefügt").arg(pastedRows)) +
             QStringLiteral(". Summe: ") + spokenTime(total->text(), notation));
-    return TMaskEdit::PasteOutcome::Taken;
 }
 
 void TFormStundenwandler::edNormalKeyUp(int row)
@@ -496,8 +524,15 @@ void TFormStundenwandler::SummeIndustriezeitkopieren1Click()
 
 void TFormStundenwandler::Zeilenkopieren1Click()
 {
-    QGuiApplication::clipboard()->setText(QString::fromStdString(
+    // The plain text for spreadsheets, and beside it the rows as they count,
+    // so that a paste back into the window is exact.
+    auto *data = new QMimeData;
+    data->setText(QString::fromStdString(
         timecalc::rowsCopyText(m_rows, QLocale().decimalPoint().toStdString())));
+    data->setData(QString::fromLatin1(timecalc::RowsMimeType.data(),
+                      qsizetype(timecalc::RowsMimeType.size())),
+        QByteArray::fromStdString(timecalc::rowsPrivateText(m_rows)));
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void TFormStundenwandler::updateCopyCommands()

@@ -9,6 +9,9 @@
 #include <QWidget>
 
 #include <array>
+#include <cstddef>
+#include <optional>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -76,6 +79,13 @@ private:
     // pasted into `field`: a column of one line or more for the rows from
     // its row down, all or nothing; a refusal is reported in the error box.
     TMaskEdit::PasteOutcome pasteTimes(TMaskEdit *field, const QString &text);
+    // The rows that "Zeilen kopieren" put on the clipboard, when `text` is
+    // still what it wrote for them and they fit below the field.
+    static std::optional<std::vector<timecalc::TimeRows::CountedTime>> copiedRows(
+        const QString &text, std::size_t rowsAvailable);
+    // Shows the rows from `firstRow` down and the totals after a paste, and
+    // tells screen readers how many rows it filled.
+    void showPastedRows(TMaskEdit *field, int firstRow, Column column, std::size_t pastedRows);
     void announce(TMaskEdit *field, const QString &message) const;
 
     // Handlers.

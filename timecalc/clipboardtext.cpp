@@ -465,6 +465,71 @@ std::string rowsCopyText(const TimeRows &rows, std::string_view decimalSeparator
     return text;
 }
 
+std::string rowsPrivateText(const TimeRows &rows)
+{
+    std::string text;
+    for (int index = 0; index < TimeRows::RowCount; ++index) {
+        const TimeRows::Row &row = rows.row(index);
+        if (!row.counted)
+            continue;
+        const FieldValue &value = (*row.counted == Column::Clock) ? row.clock : row.industrial;
+        std::int64_t hours = 0;
+        std::int64_t part = 0;
+        if (*row.counted == Column::Clock) {
+            const Reading reading = readNormal(value.digits, value.negative);
+            hours = reading.hours;
+            part = reading.minutes;
+        } else {
+            const DecimalReading reading = readDecimal(value.digits, value.negative);
+            hours = reading.hours;
+            part = reading.hundredths;
+        }
+        text += *row.counted == Column::Clock ? 'C' : 'I';
+        text += value.negative ? '-' : '+';
+        text += std::to_string(magnitudeOf(hours)) + ":" + std::to_string(magnitudeOf(part)) + "\n";
+    }
+    return text;
+}
+
+std::optional<std::vector<TimeRows::CountedTime>> readRowsPrivateText(std::string_view text,
+    std::string_view plainText, std::string_view decimalSeparator, std::size_t rowsAvailable)
+{
+    // Strict: this window wrote it, so anything else is someone else's.
+    const auto number = [](std::string_view digits, int limit) -> std::optional<int> {
+        if (digits.empty() || digits.size() > PartDigits ||
+            digits.find_first_not_of("0123456789") != std::string_view::npos)
+            return std::nullopt;
+        int value = 0;
+        for (const char digit : digits)
+            value = value * 10 + digitValue(digit);
+        return value < limit ? std::optional<int>(value) : std::nullopt;
+    };
+    std::vector<TimeRows::CountedTime> rows;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        if (end == std::string_view::npos || rows.size() == rowsAvailable)
+            return std::nullopt;
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        const std::size_t colon = line.find(':');
+        if (line.size() < 2 || (line[0] != 'C' && line[0] != 'I') ||
+            (line[1] != '+' && line[1] != '-') || colon == std::string_view::npos)
+            return std::nullopt;
+        const Column column = line[0] == 'C' ? Column::Clock : Column::Industrial;
+        const std::optional<int> hours = number(line.substr(2, colon - 2), MaxHours + 1);
+        const std::optional<int> part =
+            number(line.substr(colon + 1), column == Column::Clock ? MaxMinutes + 1 : 100);
+        if (!hours || !part)
+            return std::nullopt;
+        rows.push_back({column, PastedTime {line[1] == '-', *hours, *part}});
+    }
+    TimeRows copied;
+    copied.pasteRows(0, rows);
+    if (rowsCopyText(copied, decimalSeparator) != plainText)
+        return std::nullopt;
+    return rows;
+}
+
 std::string_view withoutFinalLineEnd(std::string_view text)
 {
     if (text.ends_with("\r\n"))

@@ -40,6 +40,23 @@ std::string decimalTotalCopyText(Units total, std::string_view decimalSeparator)
 // as zero, as the totals read it.
 std::string rowsCopyText(const TimeRows &rows, std::string_view decimalSeparator);
 
+// The private clipboard format that "Zeilen kopieren" puts beside the plain
+// text: the rows exactly as they count, for a paste back into the window.
+// One line for each line of rowsCopyText, each ended by "\n": "C" or "I"
+// for the field that the row counts, "+" or "-", the hours, ":" and the
+// minutes or hundredths of that field as the totals read it: "C+8:30",
+// "I-0:01". A spreadsheet never sees it.
+inline constexpr std::string_view RowsMimeType = "application/x-stundenwandler-rows";
+std::string rowsPrivateText(const TimeRows &rows);
+
+// The rows of a private text, each with the column it counts, when the
+// plain text beside it is still what rowsCopyText writes for them; nullopt
+// for a plain text that differs (another program's, or written for another
+// decimal separator), for any private text that rowsPrivateText cannot have
+// written, or one of more lines than rowsAvailable.
+std::optional<std::vector<TimeRows::CountedTime>> readRowsPrivateText(std::string_view text,
+    std::string_view plainText, std::string_view decimalSeparator, std::size_t rowsAvailable);
+
 // How pasted text goes into a time field. Digits alone, after at most one
 // "+" or "-", go in cell by cell from the caret, as typing those keys would
 // put them (Cells). Any other text is read as times (Times): several lines,

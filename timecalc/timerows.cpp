@@ -99,6 +99,17 @@ std::size_t TimeRows::pasteColumn(
     return pasted;
 }
 
+std::size_t TimeRows::pasteRows(int firstRow, const std::vector<CountedTime> &rows)
+{
+    assert(rows.size() <= rowsFrom(firstRow));
+    m_beforePaste = m_rows;
+    m_totalsShownBeforePaste = m_totalsShown;
+    int row = firstRow;
+    for (const CountedTime &counted : rows)
+        assign(row++, counted.column, fieldValueOf(counted.time));
+    return rows.size();
+}
+
 bool TimeRows::undoPaste()
 {
     if (!m_beforePaste)

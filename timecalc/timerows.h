@@ -94,6 +94,19 @@ public:
     // row as it was before.
     std::size_t pasteColumn(
         int firstRow, Column column, const std::vector<std::optional<PastedTime>> &times);
+    // A time with the column it counts in its row.
+    struct CountedTime
+    {
+        Column column;
+        PastedTime time;
+
+        friend bool operator==(const CountedTime &, const CountedTime &) = default;
+    };
+    // Rows copied by this window and pasted back: from `firstRow` down, each
+    // row takes its time in the column that the copied row counted, so the
+    // round trip is exact whichever column the paste went into. Undone by
+    // undoPaste() as a pasted column is; returns the number of rows.
+    std::size_t pasteRows(int firstRow, const std::vector<CountedTime> &rows);
     // Escape right after a pasted column: false when none is pending.
     bool undoPaste();
     // Escape's undo brought the field back to `value`: the row's other field

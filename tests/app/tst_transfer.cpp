@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QLocale>
 #include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -42,6 +43,8 @@ private slots:
     void pasteOneLineRefused_data();
     void pasteOneLineRefused();
     void copiedRowsPasteBack();
+    void roundTrip_data();
+    void roundTrip();
 
 private:
     // Types "0830" into each field named, in turn: "edNormal1=0830".
@@ -503,6 +506,66 @@ void TestTransfer::copiedRowsPasteBack()
     QCOMPARE(w.display(QStringLiteral("edDecimal2")), QStringLiteral("-00.01"));
     QCOMPARE(
         w.total(QStringLiteral("edSummNormal")) + w.total(QStringLiteral("edSummDecimal")), totals);
+}
+
+// Rows copied by the window come back exactly as they counted, into either
+// column, while the clipboard holds what the window put there. Plain text
+// alone (a spreadsheet's copy of it) is read in the column pasted into,
+// whose rounding it takes: three times 00:20 is 0,33 hours each.
+void TestTransfer::roundTrip_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("clipboard"); // "copied", "plain" or "other text"
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("clockTotal");
+    QTest::addColumn<QString>("industrialTotal");
+    QTest::addColumn<QString>("shown"); // Industriezeit 1
+
+    QTest::newRow("copied, into the industrial column") << "copied" << "edDecimal1" << "01:00" << "01:00" << "+00.33";
+    QTest::newRow("copied, into the clock column") << "copied" << "edNormal1" << "01:00" << "01:00" << "+00.33";
+    QTest::newRow("copied, lower down") << "copied" << "edDecimal4" << "01:00" << "01:00" << "+__.__";
+    QTest::newRow("plain text, industrial column") << "plain" << "edDecimal1" << "00:59" << "00:99" << "+00.33";
+    QTest::newRow("plain text, clock column") << "plain" << "edNormal1" << "01:00" << "01:00" << "+00.33";
+    QTest::newRow("the rows beside other text") << "other text" << "edDecimal1" << "00:59" << "00:99" << "+00.33";
+    // clang-format on
+}
+
+void TestTransfer::roundTrip()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(QString, field);
+    QFETCH(QString, clockTotal);
+    QFETCH(QString, industrialTotal);
+    QFETCH(QString, shown);
+
+    typeRows({QStringLiteral("edNormal1=0020"), QStringLiteral("edNormal2=0020"),
+        QStringLiteral("edNormal3=0020")});
+    w.key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QString copied = this->clipboard();
+    QCOMPARE(copied, QStringLiteral("00:20\t0,33\n00:20\t0,33\n00:20\t0,33\n"));
+    if (clipboard == u"plain") {
+        setClipboard(copied);
+    } else if (clipboard == u"other text") {
+        // What the window wrote beside a text that is no longer its own.
+        const QMimeData *ours = QGuiApplication::clipboard()->mimeData();
+        auto *data = new QMimeData;
+        for (const QString &format : ours->formats())
+            data->setData(format, ours->data(format));
+        data->setText(QStringLiteral("0,33\n0,33\n0,33\n"));
+        QGuiApplication::clipboard()->setMimeData(data);
+    }
+    w.key(Qt::Key_L, Qt::AltModifier);
+    w.clickInto(field);
+    w.key(Qt::Key_V, Qt::ControlModifier);
+
+    QCOMPARE(w.total(QStringLiteral("edSummNormal")), clockTotal);
+    QCOMPARE(w.total(QStringLiteral("edSummDecimal")), industrialTotal);
+    QCOMPARE(w.display(QStringLiteral("edDecimal1")), shown);
+    QVERIFY(m_boxes->shownAfterPendingEvents().isEmpty());
+    // Undone whole, as any paste.
+    w.key(Qt::Key_Escape);
+    QCOMPARE(w.display(QStringLiteral("edNormal2")), QStringLiteral("+__:__"));
+    QVERIFY(w.form()->isVisible());
 }
 
 int main(int argc, char **argv)

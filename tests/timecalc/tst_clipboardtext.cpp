@@ -97,6 +97,8 @@ private slots:
     void readColumnErrors();
     void calcClipboards_data();
     void calcClipboards();
+    void privateRows_data();
+    void privateRows();
     void copiedTimesPasteBack_data();
     void copiedTimesPasteBack();
     void largeText_data();
@@ -502,6 +504,61 @@ void TestClipboardText::calcClipboards()
     const ColumnReading reading = timecalc::readColumn(view(text), column, ":", ",", 10);
     QCOMPARE(reading.error ? problemName(reading.error->problem) : QByteArray(), problem);
     QCOMPARE(timesOf(reading), expected);
+}
+
+// The rows' private text: written as the rows count and read back as
+// written; anything else, or more rows than fit, is not read at all.
+void TestClipboardText::privateRows_data()
+{
+    // clang-format off
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("plain"); // beside it on the clipboard
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<Lines>("expected"); // "C+8/30"
+    QTest::addColumn<bool>("read");
+
+    const QByteArray two("08:30\t8,50\n-00:01\t-0,01\n");
+    QTest::newRow("clock and industrial") << QByteArray("C+8:30\nI-0:1\n") << two << 10 << Lines {"C+8/30", "I-0/1"} << true;
+    QTest::newRow("beside another plain text") << QByteArray("C+8:30\nI-0:1\n") << QByteArray("08:30\t8,5\n-00:01\t-0,01\n") << 10 << Lines {} << false;
+    QTest::newRow("beside the plain text of another separator") << QByteArray("C+8:30\nI-0:1\n") << QByteArray("08:30\t8.50\n-00:01\t-0.01\n") << 10 << Lines {} << false;
+    QTest::newRow("nothing copied") << QByteArray("") << QByteArray("") << 10 << Lines {} << true;
+    QTest::newRow("exactly the rows") << QByteArray("C+1:0\nC+2:0\n") << QByteArray("01:00\t1,00\n02:00\t2,00\n") << 2 << Lines {"C+1/0", "C+2/0"} << true;
+    QTest::newRow("more rows than fit") << QByteArray("C+1:0\nC+2:0\n") << QByteArray("01:00\t1,00\n02:00\t2,00\n") << 1 << Lines {} << false;
+    QTest::newRow("99 hundredths") << QByteArray("I+99:99\n") << QByteArray("99:59\t99,99\n") << 10 << Lines {"I+99/99"} << true;
+    QTest::newRow("no final line end") << QByteArray("C+8:30") << QByteArray("08:30\t8,50\n") << 10 << Lines {} << false;
+    QTest::newRow("60 minutes") << QByteArray("C+8:60\n") << QByteArray("08:60\t9,00\n") << 10 << Lines {} << false;
+    QTest::newRow("100 hours") << QByteArray("I+100:0\n") << QByteArray("100:00\t100,00\n") << 10 << Lines {} << false;
+    QTest::newRow("no sign") << QByteArray("C8:30\n") << QByteArray("08:30\t8,50\n") << 10 << Lines {} << false;
+    QTest::newRow("other column") << QByteArray("X+8:30\n") << QByteArray("08:30\t8,50\n") << 10 << Lines {} << false;
+    QTest::newRow("white space") << QByteArray("C+8: 30\n") << QByteArray("08:30\t8,50\n") << 10 << Lines {} << false;
+    QTest::newRow("a spreadsheet's text") << QByteArray("08:30\t8,50\n") << QByteArray("08:30\t8,50\n") << 10 << Lines {} << false;
+    // clang-format on
+}
+
+void TestClipboardText::privateRows()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, plain);
+    QFETCH(int, rows);
+    QFETCH(Lines, expected);
+    QFETCH(bool, read);
+    const auto counted =
+        readRowsPrivateText(view(text), view(plain), ",", static_cast<std::size_t>(rows));
+    QCOMPARE(counted.has_value(), read);
+    if (!counted)
+        return;
+    Lines lines;
+    for (const TimeRows::CountedTime &row : *counted)
+        lines << QByteArray(row.column == Column::Clock ? "C" : "I") +
+                (row.time.negative ? "-" : "+") + QByteArray::number(row.time.hours) + "/" +
+                QByteArray::number(row.time.part);
+    QCOMPARE(lines, expected);
+
+    // What the rows write for what they count reads back as the same rows.
+    TimeRows model;
+    model.pasteRows(0, *counted);
+    QCOMPARE(bytes(rowsPrivateText(model)), text);
+    QCOMPARE(bytes(rowsCopyText(model, ",")), plain);
 }
 
 void TestClipboardText::copiedTimesPasteBack_data()
