@@ -142,6 +142,35 @@ class Trust(ProgramTestCase):
                                       "Summe Industriezeit": "08:50"},
                             "'8:30' pasted into Uhrzeit 1")
 
+    def test_single_spreadsheet_cells_are_read_whole(self):
+        # (locale, clipboard exactly as Calc leaves it, field, what the row
+        # and the totals show): one cell is read like a line of a column,
+        # and one Escape takes it back whole.
+        cases = [("de_DE.UTF-8", "8,5", "Industriezeit 1",
+                  {"Industriezeit 1": "+08.50", "Uhrzeit 1": "+08:30",
+                   "Summe Uhrzeit": "08:30", "Summe Industriezeit": "08:50"}),
+                 ("C.UTF-8", "02:45:00 PM", "Uhrzeit 1",
+                  {"Uhrzeit 1": "+14:45", "Industriezeit 1": "+14.75",
+                   "Summe Uhrzeit": "14:45", "Summe Industriezeit": "14:75"})]
+        for locale, clipboard, field, shown in cases:
+            with self.subTest(clipboard=clipboard, locale=locale):
+                self.desktop.set_clipboard(clipboard)
+                program = self.start_program(env={"LANG": locale})
+                try:
+                    self.enter(program, field)
+                    program.desktop.key("ctrl+v")
+                    after = f"{clipboard!r} pasted into {field} under {locale}"
+                    self.assert_texts_stay(program, shown, after)
+                    self.assert_no_error_box(program, after)
+                    program.desktop.key("Escape")
+                    after += " and Escape"
+                    self.assert_window_stays(program, after)
+                    self.wait_for_texts(program, {"Uhrzeit 1": "+__:__",
+                                                  "Industriezeit 1": "+__.__"},
+                                        after)
+                finally:
+                    self._stop(program)
+
     def test_incomplete_entry_is_refused_on_tab(self):
         # (clipboard, keys, what the field shows before the Tab).
         cases = [("83", ["ctrl+v"], "+83:__"),
