@@ -529,8 +529,8 @@ void TFormStundenwandler::Zeilenkopieren1Click()
     auto *data = new QMimeData;
     data->setText(QString::fromStdString(
         timecalc::rowsCopyText(m_rows, QLocale().decimalPoint().toStdString())));
-    data->setData(QString::fromLatin1(timecalc::RowsMimeType.data(),
-                      qsizetype(timecalc::RowsMimeType.size())),
+    data->setData(QString::fromLatin1(
+                      timecalc::RowsMimeType.data(), qsizetype(timecalc::RowsMimeType.size())),
         QByteArray::fromStdString(timecalc::rowsPrivateText(m_rows)));
     QGuiApplication::clipboard()->setMimeData(data);
 }

@@ -546,8 +546,8 @@ PasteKind pasteKindOf(std::string_view text)
         return PasteKind::Cells;
     if (digits.front() == '+' || digits.front() == '-')
         digits.remove_prefix(1);
-    const bool onlyDigits = !digits.empty() &&
-        digits.find_first_not_of("0123456789") == std::string_view::npos;
+    const bool onlyDigits =
+        !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
     return onlyDigits ? PasteKind::Cells : PasteKind::Times;
 }
 

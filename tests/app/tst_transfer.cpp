@@ -408,7 +408,8 @@ void TestTransfer::pasteOneLine()
 
     QCOMPARE(w.display(field), shown);
     QCOMPARE(displays(), typedDisplays);
-    QCOMPARE(w.total(QStringLiteral("edSummNormal")) + u' ' + w.total(QStringLiteral("edSummDecimal")),
+    QCOMPARE(
+        w.total(QStringLiteral("edSummNormal")) + u' ' + w.total(QStringLiteral("edSummDecimal")),
         typedTotals);
     w.key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(clipboard(), typedRows);

@@ -583,7 +583,8 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
     for (qsizetype i = dialogsBefore; i < m_boxes->count(); ++i) {
         const QString &text = m_boxes->shown()[i].text;
         if (expected.pasteRefused)
-            QVERIFY2(text.endsWith(QStringLiteral(" Es wurde nichts eingefügt.")), qPrintable(text));
+            QVERIFY2(
+                text.endsWith(QStringLiteral(" Es wurde nichts eingefügt.")), qPrintable(text));
         else
             QCOMPARE(text, TMaskEdit::entryErrorMessage);
     }
@@ -725,7 +726,8 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
     QMap<int, int> sources;
     if (pasted) {
         for (const int row : expected.pastedRows)
-            sources[row] = isClock(expected.timesPasteInto) ? row : row + TFormStundenwandler::RowCount;
+            sources[row] =
+                isClock(expected.timesPasteInto) ? row : row + TFormStundenwandler::RowCount;
     }
     const bool editConverts = (edited || undone) && !pasteUndone;
     for (const int index : {releasedIndex, editConverts ? editableIndex : -1}) {

@@ -46,8 +46,8 @@ std::optional<PastedTime> pastedOf(QStringView text)
     if (text == u"keep")
         return std::nullopt;
     const qsizetype slash = text.indexOf(u'/');
-    return PastedTime {text.startsWith(u'-'), text.sliced(1, slash - 1).toInt(),
-        text.sliced(slash + 1).toInt()};
+    return PastedTime {
+        text.startsWith(u'-'), text.sliced(1, slash - 1).toInt(), text.sliced(slash + 1).toInt()};
 }
 
 // What the last "paste" step returned.
@@ -85,8 +85,7 @@ void perform(TimeRows &rows, const QString &steps)
             for (const QString &time : words.at(3).split(u','))
                 times.push_back(pastedOf(time));
             lastPasted = rows.pasteColumn(row, columnOf(words.at(2)), times);
-        }
-        else
+        } else
             QFAIL(qPrintable(QStringLiteral("no step \"%1\"").arg(step)));
     }
 }
@@ -272,8 +271,8 @@ void TestTimeRows::pastedColumn()
     perform(rows, steps);
     for (int i = 0; i < int(shown.size()); ++i) {
         const TimeRows::Row &row = rows.row(i);
-        QCOMPARE(countedOf(row) + u' ' + textOf(row.clock) + u' ' + textOf(row.industrial),
-            shown[i]);
+        QCOMPARE(
+            countedOf(row) + u' ' + textOf(row.clock) + u' ' + textOf(row.industrial), shown[i]);
     }
     QCOMPARE(lastPasted, std::size_t(pasted));
     QCOMPARE(lastUndone, undone);
