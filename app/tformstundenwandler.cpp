@@ -252,6 +252,7 @@ void TFormStundenwandler::bindHandlers()
             // edit menu).
             connect(field, &TMaskEdit::edited, this, &TFormStundenwandler::fieldEdited);
             connect(field, &TMaskEdit::undone, this, &TFormStundenwandler::fieldUndone);
+            connect(field, &TMaskEdit::pasteUndone, this, &TFormStundenwandler::pasteUndone);
             connect(field, &TMaskEdit::entered, this, &TFormStundenwandler::fieldEntered);
             connect(field, &TMaskEdit::clicked, this, &TFormStundenwandler::selNull);
             field->setOnPaste([this](TMaskEdit *sender, const QString &text) {
@@ -346,16 +347,18 @@ void TFormStundenwandler::fieldEdited(TMaskEdit *field)
     announceResult(row, field);
 }
 
+void TFormStundenwandler::pasteUndone(TMaskEdit *)
+{
+    // Escape right after pasted times: every row as before the paste; the
+    // field has its cells from before already.
+    m_rows.undoPaste();
+    for (int row = 0; row < RowCount; ++row)
+        showRow(row);
+    updateSumm();
+}
+
 void TFormStundenwandler::fieldUndone(TMaskEdit *field)
 {
-    // Right after a pasted column, Escape takes back the whole column.
-    if (m_rows.undoPaste()) {
-        for (int row = 0; row < RowCount; ++row)
-            showRow(row);
-        updateSumm();
-        return;
-    }
-
     // The field is back as it was entered; so are the other field of its
     // row and which of the two counts: a value typed in industrial time
     // comes back as typed, not as its rounded minutes.
@@ -406,7 +409,8 @@ TMaskEdit::PasteOutcome TFormStundenwandler::pasteTimes(TMaskEdit *field, const 
             copiedRows(text, timecalc::TimeRows::rowsFrom(firstRow))) {
         const std::size_t pastedRows = m_rows.pasteRows(firstRow, *copied);
         showPastedRows(field, firstRow, column, pastedRows);
-        return TMaskEdit::PasteOutcome::Taken;
+        return pastedRows == 0 ? TMaskEdit::PasteOutcome::Unchanged
+                               : TMaskEdit::PasteOutcome::Taken;
     }
     const timecalc::ColumnReading reading = timecalc::readColumn(text.toStdString(), column,
         QString(field->timeSeparator()).toStdString(), QLocale().decimalPoint().toStdString(),
@@ -417,7 +421,10 @@ TMaskEdit::PasteOutcome TFormStundenwandler::pasteTimes(TMaskEdit *field, const 
     }
     const std::size_t pastedRows = m_rows.pasteColumn(firstRow, column, reading.times);
     showPastedRows(field, firstRow, column, pastedRows);
-    return TMaskEdit::PasteOutcome::Taken;
+    if (pastedRows == 0)
+        return TMaskEdit::PasteOutcome::Unchanged;
+    const bool intoField = !reading.times.empty() && reading.times.front().has_value();
+    return intoField ? TMaskEdit::PasteOutcome::Taken : TMaskEdit::PasteOutcome::TakenBelow;
 }
 
 std::optional<std::vector<timecalc::TimeRows::CountedTime>> TFormStundenwandler::copiedRows(

@@ -72,6 +72,7 @@ private:
     void fieldEntered(TMaskEdit *field);
     void fieldEdited(TMaskEdit *field);
     void fieldUndone(TMaskEdit *field);
+    void pasteUndone(TMaskEdit *field);
     // Tells a screen reader what an edit that completed `field` gave: the
     // other field of its row and the total in that field's notation.
     void announceResult(int row, TMaskEdit *field) const;

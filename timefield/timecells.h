@@ -101,12 +101,6 @@ public:
         m_restore = m_cells;
         m_restoreMask = m_maskText;
     }
-    // What revert() brings back: the cells and the mask of `earlier`.
-    void takeRestoreTextOf(const TimeCells &earlier)
-    {
-        m_restore = earlier.m_cells;
-        m_restoreMask = earlier.m_maskText;
-    }
 
     // One typed character. A sign key of a field that takes them switches
     // the sign. The tens of the minutes of a clock field take 0 to 5 only:
@@ -159,9 +153,17 @@ public:
         takeRestoreText();
         m_modified = false;
     }
-    // A change of the user's made through the field's owner (a paste it
-    // took): Escape now undoes.
-    void markModified() { m_modified = true; }
+    // After the field's owner assigned pasted times: what revert() brings
+    // back and whether the field is modified are again those of `earlier`,
+    // the cells before the paste, and the field is modified also when
+    // `changed` (the paste gave it a time). A paste is the user's change, and
+    // the display on entering stays what Escape brings back in the end.
+    void keepUndoOf(const TimeCells &earlier, bool changed)
+    {
+        m_restore = earlier.m_restore;
+        m_restoreMask = earlier.m_restoreMask;
+        m_modified = earlier.m_modified || changed;
+    }
 
     // The first required digit cell that is blank or a space, or NoCell.
     int firstIncompleteCell() const;

@@ -105,6 +105,7 @@ void TMaskEdit::setTakesSignKeys(bool takes)
 
 void TMaskEdit::discardUndo()
 {
+    m_beforePaste.reset();
     m_cells.discardUndo();
 }
 
@@ -181,13 +182,19 @@ template<typename Action> void TMaskEdit::userEdit(Action &&action)
     const QString before = m_cells.display();
     m_undid = false;
     m_pasteTaken = false;
+    m_pasteUndid = false;
     guarded(action);
-    if (std::exchange(m_undid, false))
+    if (std::exchange(m_pasteUndid, false)) {
+        guarded([this] { emit pasteUndone(this); });
+    } else if (std::exchange(m_undid, false)) {
         guarded([this] { emit undone(this); });
-    else if (std::exchange(m_pasteTaken, false))
+    } else if (std::exchange(m_pasteTaken, false)) {
         return;
-    else if (m_cells.display() != before)
+    } else if (m_cells.display() != before) {
+        // The owner drops the paste's undo at an edit; so does the field.
+        m_beforePaste.reset();
         guarded([this] { emit edited(this); });
+    }
 }
 
 void TMaskEdit::reportFailure(const QString &message)
@@ -264,7 +271,7 @@ bool TMaskEdit::claims(const QKeyEvent &event, FieldCommand command) const
         // The repeats of a held Escape stay here, whatever their first press
         // did (undo, or close the error box): only a new press may close the
         // window.
-        return m_cells.isModified() || isEscapeRepeat(event);
+        return m_cells.isModified() || m_beforePaste || isEscapeRepeat(event);
     }
     return command != FieldCommand::None;
 }
@@ -367,7 +374,7 @@ void TMaskEdit::run(FieldCommand command, const QString &text)
         deliver(BackspaceChar);
         return;
     case FieldCommand::Escape:
-        if (m_cells.isModified())
+        if (m_cells.isModified() || m_beforePaste)
             deliver(EscapeChar);
         return;
     case FieldCommand::Enter:
@@ -496,15 +503,21 @@ void TMaskEdit::pasteFromClipboard()
         return;
     }
     const TimeCells beforePaste = m_cells;
-    switch (m_onPaste ? m_onPaste(this, text) : PasteOutcome::Refused) {
+    const PasteOutcome outcome = m_onPaste ? m_onPaste(this, text) : PasteOutcome::Refused;
+    switch (outcome) {
     case PasteOutcome::Taken:
+    case PasteOutcome::TakenBelow:
         // Escape right after it brings back the cells from before the paste,
-        // blanks and all, whatever the owner assigned meanwhile.
-        m_cells.takeRestoreTextOf(beforePaste);
-        m_cells.markModified();
-        m_cells.placeCaret(TimeCells::EndPos);
+        // blanks, modified state and all, whatever the owner assigned
+        // meanwhile; the undo of what was typed before stays behind it.
+        m_cells.keepUndoOf(beforePaste, outcome == PasteOutcome::Taken);
+        if (outcome == PasteOutcome::Taken)
+            m_cells.placeCaret(TimeCells::EndPos);
         showCells();
+        m_beforePaste = beforePaste;
         m_pasteTaken = true;
+        return;
+    case PasteOutcome::Unchanged:
         return;
     case PasteOutcome::Refused:
         beep();
@@ -552,6 +565,14 @@ void TMaskEdit::selectAllCells()
 
 void TMaskEdit::undoChanges()
 {
+    if (m_beforePaste) {
+        m_cells = *std::exchange(m_beforePaste, std::nullopt);
+        if (hasFocus())
+            m_cells.placeCaret(TimeCells::HourTensCell);
+        showCells();
+        m_pasteUndid = true;
+        return;
+    }
     m_cells.revert();
     if (hasFocus())
         m_cells.placeCaret(TimeCells::HourTensCell);
@@ -573,7 +594,8 @@ void TMaskEdit::contextMenuEvent(QContextMenuEvent *event)
     };
     // Escape is the undo of a time field (Ctrl+Z does nothing); the menu
     // shows it as the item's key. Only shown: the item binds no shortcut.
-    add(QStringLiteral("&Rückgängig\tEsc"), m_cells.isModified(), &TMaskEdit::undoChanges);
+    add(QStringLiteral("&Rückgängig\tEsc"), m_cells.isModified() || m_beforePaste,
+        &TMaskEdit::undoChanges);
     menu->addSeparator();
     add(QStringLiteral("Aus&schneiden"), hasSelection, &TMaskEdit::cutToClipboard);
     add(QStringLiteral("&Kopieren"), hasSelection, &TMaskEdit::copyToClipboard);
@@ -671,6 +693,8 @@ void TMaskEdit::focusOutEvent(QFocusEvent *event)
     }
     if (!FocusLeaveCheck::isLeaving(event->reason()))
         return;
+    // The owner drops the paste's undo when another field is entered.
+    m_beforePaste.reset();
     m_failedCheck = false;
     m_escapeHeld = false;
     m_wordMovePending = false;

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // A one-line field with a six-cell time mask: sign, two hour digits,
 // separator, two minute (or hundredth) digits, e.g. "+08:30" or "-08.50".
@@ -85,17 +86,20 @@ public:
     using KeyPressHandler = std::function<void(TMaskEdit *sender, QChar &key)>;
     void setOnKeyPress(KeyPressHandler handler);
 
-    // What became of pasted times: taken (the handler has shown them) or
-    // refused (the field beeps and changes nothing; the handler has said
-    // why).
-    enum class PasteOutcome { Taken, Refused };
+    // What became of pasted times: taken, giving this field a time (Taken)
+    // or only rows below it (TakenBelow), both shown by the handler; nothing
+    // to paste (Unchanged); or refused (the field beeps and changes nothing;
+    // the handler has said why).
+    enum class PasteOutcome { Taken, TakenBelow, Unchanged, Refused };
     // The paste hook, for a paste by keys or the edit menu of text that is
     // read as times (timecalc::pasteKindOf): the field has no rows, so the
     // owner reads the text and fills its rows. Digits alone never reach it:
     // the field lays them into its cells. Without a handler, times are
-    // refused with a beep. A paste that the handler took is the user's
-    // change: Escape right after it brings back the cells from before the
-    // paste and emits undone.
+    // refused with a beep. A paste that the handler took is one step of the
+    // user's: Escape right after it brings back the cells and the modified
+    // state from before the paste and emits pasteUndone; a further Escape
+    // undoes what was typed before it. A field that the paste gave a time is
+    // modified; one it left alone is only if it was before.
     using PasteHandler = std::function<PasteOutcome(TMaskEdit *sender, const QString &text)>;
     void setOnPaste(PasteHandler handler);
 
@@ -118,6 +122,9 @@ signals:
     void entered(TMaskEdit *sender);
     // Escape's undo brought back that display; emitted instead of edited.
     void undone(TMaskEdit *sender);
+    // Escape right after pasted times that the paste handler took brought
+    // back the cells from before the paste; the owner takes back the rest.
+    void pasteUndone(TMaskEdit *sender);
     // Left button pressed and released over the field, after its own handling.
     void clicked(TMaskEdit *sender);
     // Every beep of the field goes through here as well as to the speaker.
@@ -204,6 +211,11 @@ private:
     // Set within one editing action when the paste handler took a paste:
     // its owner has shown the change already.
     bool m_pasteTaken = false;
+    // Set by the undo of a paste within one editing action.
+    bool m_pasteUndid = false;
+    // The cells before a paste that the handler took, while Escape can still
+    // take it back: until the next edit, undo, leaving or discardUndo().
+    std::optional<TimeCells> m_beforePaste;
     bool m_wordMovePending = false;
     bool m_mouseSelecting = false;
     int m_pressCell = 0;

@@ -45,6 +45,8 @@ private slots:
     void copiedRowsPasteBack();
     void roundTrip_data();
     void roundTrip();
+    void pasteMeetsEscape_data();
+    void pasteMeetsEscape();
 
 private:
     // Types "0830" into each field named, in turn: "edNormal1=0830".
@@ -566,6 +568,101 @@ void TestTransfer::roundTrip()
     // Undone whole, as any paste.
     w.key(Qt::Key_Escape);
     QCOMPARE(w.display(QStringLiteral("edNormal2")), QStringLiteral("+__:__"));
+    QVERIFY(w.form()->isVisible());
+}
+
+// Pasted times and Escape share one record with what was typed: Escape
+// right after the paste takes back the paste, the next one the typing;
+// the field is the user's change only where the paste or the user changed
+// it; whatever Escape brings back, the totals and the copied rows agree
+// with the rows shown, and leaving checks what the user left unfinished.
+void TestTransfer::pasteMeetsEscape_data()
+{
+    // clang-format off
+    // "click FIELD", "type KEYS" or "paste TEXT", in turn; the last field
+    // clicked is looked at and left with Tab.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("shown"); // pairs of a field and its display
+    QTest::addColumn<QString>("totals");
+    QTest::addColumn<QString>("rows"); // copied; empty: nothing to copy
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<bool>("entryError"); // raised by leaving
+
+    using L = QStringList;
+    QTest::newRow("Escape, Escape: the paste, then the typing")
+        << L {"click edNormal1", "type 0100", "click edNormal3", "type 0830", "paste 2:00\n3:00", "type <Esc>"}
+        << L {"edNormal3", "+08:30", "edNormal4", "+__:__"} << "09:30 09:50" << "01:00\t1,00\n08:30\t8,50\n" << true << false;
+    QTest::newRow("a second Escape undoes the typing, the window stays")
+        << L {"click edNormal1", "type 0100", "click edNormal3", "type 0830", "paste 2:00\n3:00", "type <Esc><Esc>"}
+        << L {"edNormal1", "+01:00", "edNormal3", "+__:__", "edNormal4", "+__:__"} << "01:00 01:00" << "01:00\t1,00\n" << false << false;
+    QTest::newRow("typed over the paste, then Escape")
+        << L {"click edNormal3", "type 0830", "paste 1:00\n2:00", "type <Left><Left>3"}
+        << L {"edNormal3", "+01:30", "edNormal4", "+02:00"} << "03:30 03:50" << "01:30\t1,50\n02:00\t2,00\n" << true << false;
+    QTest::newRow("Escape after typing over the paste: totals as shown")
+        << L {"click edNormal3", "type 0830", "paste 1:00\n2:00", "type <Left><Left>3<Esc>"}
+        << L {"edNormal3", "+__:__", "edNormal4", "+02:00"} << "02:00 02:00" << "02:00\t2,00\n" << false << false;
+    QTest::newRow("an unfinished entry comes back unfinished")
+        << L {"click edNormal3", "type 1", "paste 2:00\n3:00", "type <Esc>"}
+        << L {"edNormal3", "+1_:__", "edNormal4", "+__:__"} << "00:00 00:00" << "00:00\t0,00\n" << true << true;
+    QTest::newRow("a column below an untouched field")
+        << L {"click edNormal3", "paste \n4:00"}
+        << L {"edNormal3", "+__:__", "edNormal4", "+04:00"} << "04:00 04:00" << "04:00\t4,00\n" << false << false;
+    QTest::newRow("below an unfinished field, undone")
+        << L {"click edNormal3", "type 08", "paste \n4:00", "type <Esc>"}
+        << L {"edNormal3", "+08:__", "edNormal4", "+__:__"} << "00:00 00:00" << "00:00\t0,00\n" << true << true;
+    // Nothing to paste: only the release of the keys converts the empty row,
+    // as any release does.
+    QTest::newRow("clock cells only into the industrial column")
+        << L {"click edDecimal2", "paste 8:30\t\n9:15\t\n"}
+        << L {"edDecimal2", "+__.__", "edNormal2", "+00:00", "edNormal3", "+__:__"} << "00:00 00:00" << "" << false << false;
+    // clang-format on
+}
+
+void TestTransfer::pasteMeetsEscape()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, totals);
+    QFETCH(QString, rows);
+    QFETCH(bool, modified);
+    QFETCH(bool, entryError);
+
+    QString field;
+    for (const QString &step : steps) {
+        const QString verb = step.section(u' ', 0, 0);
+        const QString argument = step.section(u' ', 1);
+        if (verb == u"click") {
+            field = argument;
+            w.clickInto(field);
+        } else if (verb == u"type") {
+            w.type(argument);
+        } else if (verb == u"paste") {
+            setClipboard(argument);
+            w.key(Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QFAIL(qPrintable(step));
+        }
+    }
+    QVERIFY(m_boxes->shownAfterPendingEvents().isEmpty());
+    QVERIFY(w.form()->isVisible());
+    for (qsizetype i = 0; i + 1 < shown.size(); i += 2)
+        QCOMPARE(w.display(shown[i]), shown[i + 1]);
+    QCOMPARE(
+        w.total(QStringLiteral("edSummNormal")) + u' ' + w.total(QStringLiteral("edSummDecimal")),
+        totals);
+    QCOMPARE(action(QStringLiteral("Zeilenkopieren1"))->isEnabled(), !rows.isEmpty());
+    if (!rows.isEmpty()) {
+        action(QStringLiteral("Zeilenkopieren1"))->trigger();
+        QCOMPARE(clipboard(), rows);
+    }
+    QCOMPARE(w.field(field)->isModified(), modified);
+
+    w.key(Qt::Key_Tab);
+    const auto boxes = m_boxes->shownAfterPendingEvents();
+    QCOMPARE(boxes.size(), entryError ? 1 : 0);
+    if (entryError)
+        QCOMPARE(boxes.first().text, TMaskEdit::entryErrorMessage);
+    m_boxes->clear();
     QVERIFY(w.form()->isVisible());
 }
 

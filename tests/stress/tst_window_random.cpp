@@ -24,6 +24,7 @@
 #include "widgets/fieldkeys.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
 
 #include <array>
 #include <deque>
@@ -122,6 +123,8 @@ private:
     // pasted times, while Escape can still take the paste back.
     struct PasteUndo
     {
+        int field;
+        bool modified; // the field's, before the paste
         QList<windowrules::Counted> counted;
         QStringList displays;
         windowrules::Totals totals;
@@ -136,6 +139,7 @@ private:
     int m_closeClicks = 0;
     int m_clearClicks = 0;
     int m_toggles = 0;
+    int m_pasteUndos = 0;
     // The item of the window's menu that a click on item `item` hits, as
     // EventSender counts them.
     QAction *windowMenuItem(int item) const;
@@ -243,6 +247,8 @@ bool TestWindowRandom::openWindow()
     connect(m_close, &QPushButton::clicked, this, [this] { ++m_closeClicks; });
     connect(m_clear, &QPushButton::clicked, this, [this] { ++m_clearClicks; });
     connect(toggle, &QAction::triggered, this, [this] { ++m_toggles; });
+    for (const TMaskEdit *field : m_fields)
+        connect(field, &TMaskEdit::pasteUndone, this, [this] { ++m_pasteUndos; });
     m_totals = {};
     m_counted = m_countedOnEntry =
         QList<windowrules::Counted>(TFormStundenwandler::RowCount, windowrules::Counted::Nothing);
@@ -326,7 +332,10 @@ TestWindowRandom::Expectation TestWindowRandom::expectationFor(
         if (key == Qt::Key_Escape) {
             // A modified field takes a plain Escape, or one with Shift, to
             // undo; otherwise a plain Escape presses the close button.
-            if (focusIndex >= 0 && before.modified && !(mods & ~Qt::ShiftModifier))
+            // So does a field whose pasted times Escape can take back.
+            const bool undoable =
+                before.modified || (m_pasteUndo && m_pasteUndo->field == focusIndex);
+            if (focusIndex >= 0 && undoable && !(mods & ~Qt::ShiftModifier))
                 e.escapeTaken = true;
             else if (mods == Qt::NoModifier)
                 e.closeBy = QStringLiteral("Escape");
@@ -555,7 +564,10 @@ void TestWindowRandom::verifyTyping(
         QVERIFY2(!digitsChanged && !signChanged, qPrintable(context));
 
     // The modified state: set by every change of the user (typing, a sign
-    // key, a paste), cleared by the undo of Escape.
+    // key, a paste), cleared by the undo of Escape; the undo of a paste
+    // brings back the state from before it (checked with the paste).
+    if (m_pasteUndos > 0)
+        return;
     if (expected.escapeTaken)
         QVERIFY2(!field->isModified(), qPrintable(context));
     else if (digitsChanged || signChanged)
@@ -661,14 +673,23 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
     const bool edited = !expected.clears && !pasted && editableIndex >= 0 &&
         m_fields[editableIndex]->displayText() != before.displays[editableIndex];
     // Escape's undo, by key or from the field's menu, ends the modified state.
-    const bool undone = !expected.clears && dialogs == 0 && editableIndex >= 0 &&
+    // Right after pasted times the undo, by Escape or the field's menu,
+    // takes back the paste: every row it filled, the totals, and the field's
+    // cells and modified state from before it; a further undo takes back
+    // what was typed before.
+    QVERIFY(m_pasteUndos <= 1);
+    std::optional<PasteUndo> pasteUndone;
+    if (m_pasteUndos == 1) {
+        QVERIFY2(m_pasteUndo && m_pasteUndo->field == editableIndex,
+            "a paste was taken back that Escape could no longer undo");
+        pasteUndone = std::exchange(m_pasteUndo, std::nullopt);
+    } else if (expected.escapeTaken && m_pasteUndo && m_pasteUndo->field == editableIndex &&
+        !(event.modifiers & ~(Qt::ShiftModifier | Qt::KeypadModifier | Qt::GroupSwitchModifier))) {
+        QFAIL("Escape right after pasted times did not take them back");
+    }
+    const bool undone = !pasteUndone && !expected.clears && dialogs == 0 && editableIndex >= 0 &&
         editableIndex == fieldIndex(before.focus) && before.modified &&
         !m_fields[editableIndex]->isModified() && (expected.escapeTaken || expected.inMenu);
-    // Right after pasted times the undo takes back every row the paste
-    // filled, with the totals.
-    std::optional<PasteUndo> pasteUndone;
-    if (undone && m_pasteUndo)
-        pasteUndone = std::exchange(m_pasteUndo, std::nullopt);
     auto *releasedField = qobject_cast<TMaskEdit *>(released.data());
     // The release of an Escape the field took reaches no handler; the
     // release of a Shift held with it does.
@@ -679,11 +700,11 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
 
     // Entering a field takes what its row shows and counts, for the undo.
     const int focusNow = fieldIndex(m_form->focusWidget());
-    if (focusNow >= 0 && m_form->focusWidget() != before.focus) {
+    if (focusNow >= 0 && m_form->focusWidget() != before.focus)
         m_countedOnEntry[rowOf(focusNow)] = m_counted[rowOf(focusNow)];
-        m_pasteUndo.reset();
-    }
-    if (edited || expected.clears)
+    // The paste's undo ends at the next edit or undo, when the focus moves
+    // on, and at Löschen.
+    if (edited || undone || expected.clears || m_form->focusWidget() != before.focus)
         m_pasteUndo.reset();
     if (expected.clears) {
         m_counted.fill(windowrules::Counted::Nothing);
@@ -693,19 +714,23 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
     } else if (pasted) {
         // Before the last paste: a repeated paste key pastes again over the
         // rows the first one filled.
-        PasteUndo undo {m_counted, before.displays, before.totals, expected.pastedRows};
+        PasteUndo undo {expected.timesPasteInto, before.modified, m_counted, before.displays,
+            before.totals, expected.pastedRows};
         const windowrules::Counted column = isClock(expected.timesPasteInto)
             ? windowrules::Counted::Clock
             : windowrules::Counted::Industrial;
         for (const int row : expected.pastedRows)
             m_counted[row] = column;
         if (event.repeats > 0) {
+            undo.modified = m_fields[expected.timesPasteInto]->isModified();
             undo.counted = m_counted;
             for (int i = 0; i < FieldCount; ++i)
                 undo.displays[i] = m_fields[i]->displayText();
             undo.totals = {m_totalClock->text(), m_totalIndustrial->text()};
         }
-        m_pasteUndo = undo;
+        // A paste that filled no row leaves nothing to take back.
+        if (!expected.pastedRows.isEmpty())
+            m_pasteUndo = undo;
         ++m_counts[QStringLiteral("times pasted")];
     } else if (undone) {
         m_counted[rowOf(editableIndex)] = m_countedOnEntry[rowOf(editableIndex)];
@@ -748,6 +773,7 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
     }
     // The rows a paste filled come back as they were shown.
     if (pasteUndone) {
+        QCOMPARE(m_fields[pasteUndone->field]->isModified(), pasteUndone->modified);
         for (const int row : pasteUndone->rows) {
             for (const int index : {row, row + int(TFormStundenwandler::RowCount)})
                 QCOMPARE(m_fields[index]->displayText(), pasteUndone->displays[index]);
@@ -779,11 +805,15 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
         QCOMPARE(after.windowId, before.windowId);
         QCOMPARE(after.geometry, before.geometry);
     }
-    // The rows copied by the window's menu or Ctrl+Shift+C, as the rows
-    // show them. Taken off the clipboard again: a column pasted back is the
-    // business of the window's own tests, not of this model.
+    // The rows copied by the window's menu or Ctrl+Shift+C (the window puts
+    // its own format beside the text), as the rows show them. Taken off the
+    // clipboard again: the round trip is the business of the window's own
+    // tests, not of this model; the random user pastes columns of its own.
     const QString copied = QGuiApplication::clipboard()->text();
-    if (copied.contains(u'\n') || copied.contains(u'\t')) {
+    const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
+    const QString rowsType = QString::fromLatin1(
+        timecalc::RowsMimeType.data(), qsizetype(timecalc::RowsMimeType.size()));
+    if (clip && clip->hasFormat(rowsType)) {
         QStringList displays;
         for (const TMaskEdit *field : m_fields)
             displays << field->displayText();
@@ -887,7 +917,7 @@ void TestWindowRandom::randomUserKeepsWindowConsistent()
         if (qEnvironmentVariableIsSet("STUNDENWANDLER_TRACE"))
             qInfo("%s", qUtf8Printable(m_log.back()));
 
-        m_closeClicks = m_clearClicks = m_toggles = 0;
+        m_closeClicks = m_clearClicks = m_toggles = m_pasteUndos = 0;
         const qsizetype dialogsBefore = boxes.count();
         const QPointer<QWidget> released = EventSender(m_form.get()).send(event);
         ++m_counts[QStringLiteral("events")];

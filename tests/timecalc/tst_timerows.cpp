@@ -254,6 +254,16 @@ void TestTimeRows::pastedColumn_data()
     QTest::newRow("clear ends the undo")
         << "paste 0 C +2/0;clear;undopaste" << L {empty, empty, empty, empty} << 1 << false << "00:00";
     QTest::newRow("nothing to undo") << "undopaste" << L {empty, empty, empty, empty} << 0 << false << "00:00";
+    // The field's own undo stays behind the paste's: as the row was entered.
+    QTest::newRow("undo of the paste, then of the typing")
+        << "enter 2;edit 2 C +0830;paste 2 C +2/0,+3/0;undopaste;undo 2 C +"
+        << L {empty, empty, "- + +0000", empty} << 2 << true << "00:00";
+    QTest::newRow("typed over the paste, then undone")
+        << "enter 2;edit 2 C +0830;paste 2 C +1/0,+2/0;edit 2 C +0130;undo 2 C +"
+        << L {empty, empty, "- + +0000", "C +0200 +0200"} << 2 << false << "02:00";
+    QTest::newRow("a paste below leaves the pasted row's undo")
+        << "enter 2;edit 2 C +1___;paste 2 C keep,+4/0;undopaste"
+        << L {empty, empty, "C +1___ +0000", empty} << 1 << true << "00:00";
     // clang-format on
 }
 
