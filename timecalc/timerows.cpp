@@ -85,6 +85,10 @@ std::size_t TimeRows::pasteColumn(
     int firstRow, Column column, const std::vector<std::optional<PastedTime>> &times)
 {
     assert(times.size() <= rowsFrom(firstRow));
+    // A paste of blanks alone changes nothing, and leaves the undo of an
+    // earlier paste as it is.
+    if (std::none_of(times.begin(), times.end(), [](const auto &time) { return time.has_value(); }))
+        return 0;
     m_beforePaste = m_rows;
     m_totalsShownBeforePaste = m_totalsShown;
     std::size_t pasted = 0;
@@ -102,6 +106,8 @@ std::size_t TimeRows::pasteColumn(
 std::size_t TimeRows::pasteRows(int firstRow, const std::vector<CountedTime> &rows)
 {
     assert(rows.size() <= rowsFrom(firstRow));
+    if (rows.empty())
+        return 0;
     m_beforePaste = m_rows;
     m_totalsShownBeforePaste = m_totalsShown;
     int row = firstRow;

@@ -91,7 +91,7 @@ public:
     // field's value, as by assign(); a row without one stays as it is.
     // Returns the number of rows that took a time. Until the next edit,
     // undo, entering of a field or clear(), undoPaste() brings back every
-    // row as it was before.
+    // row as it was before; a paste that gave no row a time is no paste.
     std::size_t pasteColumn(
         int firstRow, Column column, const std::vector<std::optional<PastedTime>> &times);
     // A time with the column it counts in its row.

@@ -610,6 +610,9 @@ void TestTransfer::pasteMeetsEscape_data()
     QTest::newRow("below an unfinished field, undone")
         << L {"click edNormal3", "type 08", "paste \n4:00", "type <Esc>"}
         << L {"edNormal3", "+08:__", "edNormal4", "+__:__"} << "00:00 00:00" << "00:00\t0,00\n" << true << true;
+    QTest::newRow("blanks pasted after a column leave its undo")
+        << L {"click edNormal3", "paste 1:00\n2:00", "paste \t1", "type <Esc>"}
+        << L {"edNormal3", "+__:__", "edDecimal3", "+__.__", "edNormal4", "+__:__"} << " " << "" << false << false;
     // Nothing to paste: only the release of the keys converts the empty row,
     // as any release does.
     QTest::newRow("clock cells only into the industrial column")

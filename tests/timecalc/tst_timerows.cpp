@@ -254,6 +254,8 @@ void TestTimeRows::pastedColumn_data()
     QTest::newRow("clear ends the undo")
         << "paste 0 C +2/0;clear;undopaste" << L {empty, empty, empty, empty} << 1 << false << "00:00";
     QTest::newRow("nothing to undo") << "undopaste" << L {empty, empty, empty, empty} << 0 << false << "00:00";
+    QTest::newRow("blanks keep the undo of the paste before")
+        << "paste 0 C +2/0;paste 1 C keep;undopaste" << L {empty, empty, empty, empty} << 0 << true << "00:00";
     // The field's own undo stays behind the paste's: as the row was entered.
     QTest::newRow("undo of the paste, then of the typing")
         << "enter 2;edit 2 C +0830;paste 2 C +2/0,+3/0;undopaste;undo 2 C +"
