@@ -144,15 +144,18 @@ class Trust(ProgramTestCase):
 
     def test_single_spreadsheet_cells_are_read_whole(self):
         # (locale, clipboard exactly as Calc leaves it, field, what the row
-        # and the totals show): one cell is read like a line of a column,
-        # and one Escape takes it back whole.
+        # and the totals show, the row copied back in the locale's notation):
+        # one cell is read like a line of a column, and one Escape takes it
+        # back whole.
         cases = [("de_DE.UTF-8", "8,5", "Industriezeit 1",
                   {"Industriezeit 1": "+08.50", "Uhrzeit 1": "+08:30",
-                   "Summe Uhrzeit": "08:30", "Summe Industriezeit": "08:50"}),
+                   "Summe Uhrzeit": "08:30", "Summe Industriezeit": "08:50"},
+                  "08:30\t8,50\n"),
                  ("C.UTF-8", "02:45:00 PM", "Uhrzeit 1",
                   {"Uhrzeit 1": "+14:45", "Industriezeit 1": "+14.75",
-                   "Summe Uhrzeit": "14:45", "Summe Industriezeit": "14:75"})]
-        for locale, clipboard, field, shown in cases:
+                   "Summe Uhrzeit": "14:45", "Summe Industriezeit": "14:75"},
+                  "14:45\t14.75\n")]
+        for locale, clipboard, field, shown, copied in cases:
             with self.subTest(clipboard=clipboard, locale=locale):
                 self.desktop.set_clipboard(clipboard)
                 program = self.start_program(env={"LANG": locale})
@@ -162,6 +165,12 @@ class Trust(ProgramTestCase):
                     after = f"{clipboard!r} pasted into {field} under {locale}"
                     self.assert_texts_stay(program, shown, after)
                     self.assert_no_error_box(program, after)
+                    program.desktop.key("ctrl+shift+c")
+                    harness.wait_until(
+                        lambda: program.desktop.run(
+                            "xclip", "-out", "-selection", "clipboard",
+                            check=False) == copied,
+                        f"the row copied after {after}")
                     program.desktop.key("Escape")
                     after += " and Escape"
                     self.assert_window_stays(program, after)
