@@ -57,6 +57,8 @@ private slots:
     void copyPutsSelectedCellsOnClipboard_data();
     void copyPutsSelectedCellsOnClipboard();
     void pasteOfHugeTextStopsAtLastCell();
+    void signIsAValue_data();
+    void signIsAValue();
     void wordMoveSelectsCellOnRelease();
     void wordBoundariesAreThoseOfLineEdit();
 
@@ -449,6 +451,41 @@ void TestTMaskEdit::copyPutsSelectedCellsOnClipboard()
     host->keys(keys);
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
     QCOMPARE(host->clock->displayText(), display);
+}
+
+// The sign is a value of the field, set and read without its mask: the
+// notation and the cells stay, blanks included, and like an assigned mask
+// it is what Escape brings back.
+void TestTMaskEdit::signIsAValue_data()
+{
+    QTest::addColumn<bool>("industrial");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("minus");
+    QTest::addColumn<QString>("mask");
+
+    QTest::newRow("clock") << false << "0830" << "-08:30" << "!-90:00;0;_";
+    QTest::newRow("industrial") << true << "0850" << "-08.50" << "!-90.00;0;_";
+    QTest::newRow("blanks stay") << false << "830" << "-_8:30" << "!-90:00;0;_";
+}
+
+void TestTMaskEdit::signIsAValue()
+{
+    QFETCH(bool, industrial);
+    QFETCH(QString, text);
+    QFETCH(QString, minus);
+    QFETCH(QString, mask);
+    TMaskEdit *field = industrial ? host->industrial : host->clock;
+    field->setFieldText(text);
+    QVERIFY(!field->isNegative());
+
+    field->setNegative(true);
+    QVERIFY(field->isNegative());
+    QCOMPARE(field->displayText(), minus);
+    QCOMPARE(field->editMask(), mask);
+    QVERIFY(!field->isModified());
+    field->setNegative(false);
+    QVERIFY(!field->isNegative());
+    QCOMPARE(field->displayText(), QString(minus).replace(0, 1, u'+'));
 }
 
 void TestTMaskEdit::pasteOfHugeTextStopsAtLastCell()
