@@ -458,6 +458,7 @@ void TestTMaskEdit::copyPutsSelectedCellsOnClipboard()
 // it is what Escape brings back.
 void TestTMaskEdit::signIsAValue_data()
 {
+    // clang-format off
     QTest::addColumn<bool>("industrial");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("minus");
@@ -466,6 +467,7 @@ void TestTMaskEdit::signIsAValue_data()
     QTest::newRow("clock") << false << "0830" << "-08:30" << "!-90:00;0;_";
     QTest::newRow("industrial") << true << "0850" << "-08.50" << "!-90.00;0;_";
     QTest::newRow("blanks stay") << false << "830" << "-_8:30" << "!-90:00;0;_";
+    // clang-format on
 }
 
 void TestTMaskEdit::signIsAValue()
