@@ -26,11 +26,13 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -250,10 +252,11 @@ void TFormStundenwandler::bindHandlers()
             // edit menu).
             connect(field, &TMaskEdit::edited, this, &TFormStundenwandler::fieldEdited);
             connect(field, &TMaskEdit::undone, this, &TFormStundenwandler::fieldUndone);
+            connect(field, &TMaskEdit::pasteUndone, this, &TFormStundenwandler::pasteUndone);
             connect(field, &TMaskEdit::entered, this, &TFormStundenwandler::fieldEntered);
             connect(field, &TMaskEdit::clicked, this, &TFormStundenwandler::selNull);
             field->setOnPaste([this](TMaskEdit *sender, const QString &text) {
-                return pasteColumn(sender, text);
+                return pasteTimes(sender, text);
             });
             connect(field, &TMaskEdit::entryError, this,
                 [this](TMaskEdit *, const QString &message) { reportFailure(this, message); });
@@ -323,7 +326,7 @@ TMaskEdit *TFormStundenwandler::fieldAt(int row, Column column) const
 
 timecalc::FieldValue TFormStundenwandler::valueOf(const TMaskEdit *field)
 {
-    return {signOf(field->editMask()) == TimeSign::Minus, field->fieldText().toStdString()};
+    return {field->isNegative(), field->fieldText().toStdString()};
 }
 
 void TFormStundenwandler::showRow(int row)
@@ -334,8 +337,7 @@ void TFormStundenwandler::showRow(int row)
         if (valueOf(field) == value)
             continue;
         field->setFieldText(QString::fromStdString(value.digits));
-        field->setEditMask(
-            timeMask(notationOf(column), value.negative ? TimeSign::Minus : TimeSign::Plus));
+        field->setNegative(value.negative);
     }
 }
 
@@ -353,16 +355,18 @@ void TFormStundenwandler::fieldEdited(TMaskEdit *field)
     announceResult(row, field);
 }
 
+void TFormStundenwandler::pasteUndone(TMaskEdit *)
+{
+    // Escape right after pasted times: every row as before the paste; the
+    // field has its cells from before already.
+    m_rows.undoPaste();
+    for (int row = 0; row < RowCount; ++row)
+        showRow(row);
+    updateSumm();
+}
+
 void TFormStundenwandler::fieldUndone(TMaskEdit *field)
 {
-    // Right after a pasted column, Escape takes back the whole column.
-    if (m_rows.undoPaste()) {
-        for (int row = 0; row < RowCount; ++row)
-            showRow(row);
-        updateSumm();
-        return;
-    }
-
     // The field is back as it was entered; so are the other field of its
     // row and which of the two counts: a value typed in industrial time
     // comes back as typed, not as its rounded minutes.
@@ -403,40 +407,61 @@ void TFormStundenwandler::announce(TMaskEdit *field, const QString &message) con
 #endif
 }
 
-TMaskEdit::PasteOutcome TFormStundenwandler::pasteColumn(TMaskEdit *field, const QString &text)
+TMaskEdit::PasteOutcome TFormStundenwandler::pasteTimes(TMaskEdit *field, const QString &text)
 {
-    const std::string pasted = text.toStdString();
-    if (!timecalc::isColumnText(pasted))
-        return TMaskEdit::PasteOutcome::Declined;
     const int firstRow = rowOf(field);
     const Column column = columnOf(field);
-    const timecalc::ColumnReading reading =
-        timecalc::readColumn(pasted, column, QString(field->timeSeparator()).toStdString(),
-            QLocale().decimalPoint().toStdString(), std::size_t(RowCount - firstRow));
+    // Rows this window copied, their plain text unchanged: exactly as they
+    // counted, in whichever column the paste goes.
+    if (const std::optional<std::vector<timecalc::TimeRows::CountedTime>> copied =
+            copiedRows(text, timecalc::TimeRows::rowsFrom(firstRow))) {
+        const std::size_t pastedRows = m_rows.pasteRows(firstRow, *copied);
+        showPastedRows(field, firstRow, column, pastedRows);
+        return pastedRows == 0 ? TMaskEdit::PasteOutcome::Unchanged
+                               : TMaskEdit::PasteOutcome::Taken;
+    }
+    const timecalc::ColumnReading reading = timecalc::readColumn(text.toStdString(), column,
+        QString(field->timeSeparator()).toStdString(), QLocale().decimalPoint().toStdString(),
+        timecalc::TimeRows::rowsFrom(firstRow));
     if (reading.error) {
         reportFailure(this, QString::fromStdString(timecalc::columnPasteMessage(reading, column)));
         return TMaskEdit::PasteOutcome::Refused;
     }
-    std::vector<std::optional<timecalc::FieldValue>> values;
-    values.reserve(reading.times.size());
-    for (const std::optional<timecalc::PastedTime> &time : reading.times)
-        values.push_back(time ? std::optional(timecalc::fieldValueOf(*time)) : std::nullopt);
-    m_rows.assignColumn(firstRow, column, values);
+    const std::size_t pastedRows = m_rows.pasteColumn(firstRow, column, reading.times);
+    showPastedRows(field, firstRow, column, pastedRows);
+    if (pastedRows == 0)
+        return TMaskEdit::PasteOutcome::Unchanged;
+    const bool intoField = !reading.times.empty() && reading.times.front().has_value();
+    return intoField ? TMaskEdit::PasteOutcome::Taken : TMaskEdit::PasteOutcome::TakenBelow;
+}
+
+std::optional<std::vector<timecalc::TimeRows::CountedTime>> TFormStundenwandler::copiedRows(
+    const QString &text, std::size_t rowsAvailable)
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    const QString type = QString::fromLatin1(
+        timecalc::RowsMimeType.data(), qsizetype(timecalc::RowsMimeType.size()));
+    if (!data || !data->hasFormat(type))
+        return std::nullopt;
+    return timecalc::readRowsPrivateText(data->data(type).toStdString(), text.toStdString(),
+        QLocale().decimalPoint().toStdString(), rowsAvailable);
+}
+
+void TFormStundenwandler::showPastedRows(
+    TMaskEdit *field, int firstRow, Column column, std::size_t pastedRows)
+{
     for (int row = firstRow; row < RowCount; ++row)
         showRow(row);
     updateSumm();
 
     if (!canAnnounce)
-        return TMaskEdit::PasteOutcome::Taken;
-    const auto pastedRows = std::count_if(
-        values.begin(), values.end(), [](const auto &value) { return value.has_value(); });
+        return;
     const TimeNotation notation = notationOf(column);
     const QLineEdit *total = column == Column::Clock ? edSummNormal : edSummDecimal;
     announce(field,
         (pastedRows == 1 ? QStringLiteral("1 Zeile eingefügt")
                          : QStringLiteral("%1 Zeilen eingefügt").arg(pastedRows)) +
             QStringLiteral(". Summe: ") + spokenTime(total->text(), notation));
-    return TMaskEdit::PasteOutcome::Taken;
 }
 
 void TFormStundenwandler::edNormalKeyUp(int row)
@@ -514,14 +539,21 @@ void TFormStundenwandler::SummeIndustriezeitkopieren1Click()
 
 void TFormStundenwandler::Zeilenkopieren1Click()
 {
-    QGuiApplication::clipboard()->setText(QString::fromStdString(
+    // The plain text for spreadsheets, and beside it the rows as they count,
+    // so that a paste back into the window is exact.
+    auto *data = new QMimeData;
+    data->setText(QString::fromStdString(
         timecalc::rowsCopyText(m_rows, QLocale().decimalPoint().toStdString())));
+    data->setData(QString::fromLatin1(
+                      timecalc::RowsMimeType.data(), qsizetype(timecalc::RowsMimeType.size())),
+        QByteArray::fromStdString(timecalc::rowsPrivateText(m_rows)));
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void TFormStundenwandler::updateCopyCommands()
 {
-    SummeUhrzeitkopieren1->setEnabled(!edSummNormal->text().isEmpty());
-    SummeIndustriezeitkopieren1->setEnabled(!edSummDecimal->text().isEmpty());
+    SummeUhrzeitkopieren1->setEnabled(m_rows.totalsShown());
+    SummeIndustriezeitkopieren1->setEnabled(m_rows.totalsShown());
     Zeilenkopieren1->setEnabled(m_rows.anyCounted());
 }
 

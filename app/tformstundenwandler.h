@@ -9,6 +9,9 @@
 #include <QWidget>
 
 #include <array>
+#include <cstddef>
+#include <optional>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -29,7 +32,7 @@ class TFormStundenwandler : public QWidget
     Q_OBJECT
 
 public:
-    enum { RowCount = 10, ClientWidth = 218, ClientHeight = 404 };
+    enum { RowCount = timecalc::TimeRows::RowCount, ClientWidth = 218, ClientHeight = 404 };
 
     enum FormStyle { fsNormal, fsStayOnTop };
 
@@ -69,17 +72,26 @@ private:
     void fieldEntered(TMaskEdit *field);
     void fieldEdited(TMaskEdit *field);
     void fieldUndone(TMaskEdit *field);
+    void pasteUndone(TMaskEdit *field);
     // Tells a screen reader what an edit that completed `field` gave: the
     // other field of its row and the total in that field's notation.
     void announceResult(int row, TMaskEdit *field) const;
-    // Clipboard text of several lines, or with a tab, pasted into `field`:
-    // a column of times for the rows from its row down, all or nothing.
-    TMaskEdit::PasteOutcome pasteColumn(TMaskEdit *field, const QString &text);
+    // Clipboard text that the field reads as times (timecalc::pasteKindOf),
+    // pasted into `field`: a column of one line or more for the rows from
+    // its row down, all or nothing; a refusal is reported in the error box.
+    TMaskEdit::PasteOutcome pasteTimes(TMaskEdit *field, const QString &text);
+    // The rows that "Zeilen kopieren" put on the clipboard, when `text` is
+    // still what it wrote for them and they fit below the field.
+    static std::optional<std::vector<timecalc::TimeRows::CountedTime>> copiedRows(
+        const QString &text, std::size_t rowsAvailable);
+    // Shows the rows from `firstRow` down and the totals after a paste, and
+    // tells screen readers how many rows it filled.
+    void showPastedRows(TMaskEdit *field, int firstRow, Column column, std::size_t pastedRows);
     void announce(TMaskEdit *field, const QString &message) const;
 
     // Handlers.
-    // edNormal1KeyUp … edNormal10KeyUp and edDecimal1KeyUp … edDecimal10KeyUp:
-    // a key released in a field converts its row.
+    // A key released in the clock or industrial field of `row` (0 to 9)
+    // converts the row; one handler for each column, bound to every row.
     void edNormalKeyUp(int row);
     void edDecimalKeyUp(int row);
     void keyUp(int row, Column column);

@@ -9,6 +9,7 @@
 #include "fuzz/fuzzcheck.h"
 #include "timecalc/timecalc.h"
 
+#include <string>
 #include <string_view>
 
 namespace {
@@ -76,8 +77,16 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
         FUZZ_CHECK(error.line >= 1);
         FUZZ_CHECK(error.rowsAvailable == rows);
         FUZZ_CHECK(error.problem != timecalc::PasteProblem::NoRowLeft || error.line > rows);
+        FUZZ_CHECK(!error.onlyLine || error.line == 1);
+        // An invisible mark is shown by its code, "<U+200E>", as one character.
+        long codes = 0;
+        for (std::size_t at = error.lineText.find("<U+"); at != std::string::npos;
+             at = error.lineText.find("<U+", at + 1))
+            ++codes;
         const long shown = utf8Length(error.lineText);
-        FUZZ_CHECK(shown >= 0 && shown <= 40);
+        FUZZ_CHECK(shown >= 0 && shown - 7 * codes <= 40);
+        for (const std::string_view mark : {"\u200E", "\u200F", "\uFEFF"})
+            FUZZ_CHECK(error.lineText.find(mark) == std::string::npos);
         for (const char c : error.lineText)
             FUZZ_CHECK(c == '\t' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F));
         FUZZ_CHECK(utf8Length(message) > 0);
@@ -87,7 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
 
     FUZZ_CHECK(message.empty());
     FUZZ_CHECK(reading.times.size() <= rows);
-    if (!timecalc::isColumnText(text))
+    // Digits alone are no column: they go into the cells by position.
+    if (timecalc::pasteKindOf(text) == timecalc::PasteKind::Cells)
         FUZZ_CHECK(reading.times.size() <= 1);
     const int parts = column == timecalc::Column::Clock ? 60 : 100;
     for (const std::optional<timecalc::PastedTime> &time : reading.times) {

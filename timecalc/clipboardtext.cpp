@@ -2,6 +2,7 @@
 
 #include "timecalc/clipboardtext.h"
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
@@ -11,6 +12,12 @@ namespace timecalc {
 namespace {
 
 constexpr std::string_view NoBreakSpace = "\u00A0";
+// Marks that word processors and web pages leave invisibly around a value:
+// the left-to-right and right-to-left marks and the byte order mark.
+constexpr std::array<std::string_view, 4> Trimmed = {NoBreakSpace, "\u200E", "\u200F", "\uFEFF"};
+// What word processors and web pages write for "-": the minus sign and the
+// en dash.
+constexpr std::array<std::string_view, 3> MinusSigns = {"-", "\u2212", "\u2013"};
 constexpr std::string_view ReplacementCharacter = "\uFFFD";
 constexpr std::string_view Ellipsis = "…";
 constexpr std::size_t MaxShownCharacters = 40;
@@ -83,26 +90,60 @@ bool isSpaceByte(char c)
     return c == ' ' || c == '\t' || c == '\v' || c == '\f';
 }
 
-// Spreadsheets put no-break spaces around numbers, so they are trimmed too.
+// Spreadsheets put no-break spaces around numbers, so they are trimmed too,
+// and so are the invisible marks of Trimmed.
 std::string_view trimmed(std::string_view cell)
 {
-    while (!cell.empty()) {
-        if (isSpaceByte(cell.front()))
+    const auto trimFront = [&cell] {
+        if (isSpaceByte(cell.front())) {
             cell.remove_prefix(1);
-        else if (cell.starts_with(NoBreakSpace))
-            cell.remove_prefix(NoBreakSpace.size());
-        else
-            break;
-    }
-    while (!cell.empty()) {
-        if (isSpaceByte(cell.back()))
+            return true;
+        }
+        for (const std::string_view mark : Trimmed) {
+            if (cell.starts_with(mark)) {
+                cell.remove_prefix(mark.size());
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto trimBack = [&cell] {
+        if (isSpaceByte(cell.back())) {
             cell.remove_suffix(1);
-        else if (cell.ends_with(NoBreakSpace))
-            cell.remove_suffix(NoBreakSpace.size());
-        else
-            break;
-    }
+            return true;
+        }
+        for (const std::string_view mark : Trimmed) {
+            if (cell.ends_with(mark)) {
+                cell.remove_suffix(mark.size());
+                return true;
+            }
+        }
+        return false;
+    };
+    while (!cell.empty() && trimFront()) { }
+    while (!cell.empty() && trimBack()) { }
     return cell;
+}
+
+char lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+enum class DayPeriod { None, Am, Pm };
+
+// "AM" or "PM" at the end of a clock cell, in any case, with or without
+// white space before it; taken off the cell.
+DayPeriod takeDayPeriod(std::string_view &cell)
+{
+    if (cell.size() < 2 || lowerAscii(cell.back()) != 'm')
+        return DayPeriod::None;
+    const char first = lowerAscii(cell[cell.size() - 2]);
+    if (first != 'a' && first != 'p')
+        return DayPeriod::None;
+    cell.remove_suffix(2);
+    cell = trimmed(cell);
+    return first == 'a' ? DayPeriod::Am : DayPeriod::Pm;
 }
 
 std::string_view cellOf(std::string_view line, Column column)
@@ -124,15 +165,26 @@ public:
 
     bool atEnd() const { return m_rest.empty(); }
 
-    // True for "-"; "+" and no sign are plus.
+    // True for a minus sign; "+" and no sign are plus.
     bool sign()
     {
-        if (m_rest.empty() || (m_rest.front() != '+' && m_rest.front() != '-'))
+        if (m_rest.starts_with('+')) {
+            m_rest.remove_prefix(1);
+            m_signed = true;
             return false;
-        const bool negative = m_rest.front() == '-';
-        m_rest.remove_prefix(1);
-        return negative;
+        }
+        for (const std::string_view minus : MinusSigns) {
+            if (m_rest.starts_with(minus)) {
+                m_rest.remove_prefix(minus.size());
+                m_signed = true;
+                return true;
+            }
+        }
+        return false;
     }
+
+    // Whether sign() found a sign.
+    bool isSigned() const { return m_signed; }
 
     // ASCII digits only: other scripts' digits end the run.
     std::string_view digits()
@@ -158,6 +210,7 @@ public:
 
 private:
     std::string_view m_rest;
+    bool m_signed = false;
 };
 
 int digitValue(char digit)
@@ -184,6 +237,7 @@ std::optional<int> hoursOf(std::string_view digits)
 std::optional<PasteProblem> readClock(
     std::string_view cell, std::string_view clockSeparator, PastedTime &time)
 {
+    const DayPeriod period = takeDayPeriod(cell);
     CellScanner scanner(cell);
     time.negative = scanner.sign();
     const std::string_view hours = scanner.digits();
@@ -197,7 +251,18 @@ std::optional<PasteProblem> readClock(
     if (!scanner.atEnd() || hours.empty() || minutes.size() != PartDigits ||
         seconds.size() != PartDigits)
         return PasteProblem::NotATime;
-    const std::optional<int> hourValue = hoursOf(hours);
+    std::optional<int> hourValue = hoursOf(hours);
+    if (period != DayPeriod::None) {
+        if (scanner.isSigned())
+            return PasteProblem::SignWithDayPeriod;
+        constexpr int HalfDay = 12;
+        if (!hourValue || *hourValue < 1 || *hourValue > HalfDay)
+            return PasteProblem::NotTwelveHourClock;
+        // 12 AM is midnight, 12 PM noon.
+        *hourValue %= HalfDay;
+        if (period == DayPeriod::Pm)
+            *hourValue += HalfDay;
+    }
     if (!hourValue)
         return PasteProblem::MoreThan99Hours;
     const int minuteValue = digitValue(minutes[0]) * 10 + digitValue(minutes[1]);
@@ -238,16 +303,33 @@ std::optional<PasteProblem> readIndustrial(
     return std::nullopt;
 }
 
-// The byte length of the UTF-8 character at the front of `text`, and whether
-// it may be shown as it is. A byte that starts no valid character is one
-// character of its own, shown replaced; so are the control characters other
-// than tab and the characters that break or turn the line (U+2028, U+2029
-// and the bidirectional embeddings, overrides and isolates).
-std::pair<std::size_t, bool> frontCharacter(std::string_view text)
+enum class Shown { AsItIs, Replaced, ByCode };
+
+struct FrontCharacter
+{
+    std::size_t length;
+    Shown shown;
+    char32_t codePoint;
+};
+
+bool isInvisibleMark(char32_t codePoint)
+{
+    return (codePoint >= 0x200B && codePoint <= 0x200F) || codePoint == 0x2060 ||
+        codePoint == 0xFEFF;
+}
+
+// The UTF-8 character at the front of `text`: its byte length and how a
+// message shows it. A byte that starts no valid character is one character
+// of its own, shown replaced; so are the control characters other than tab
+// and the characters that break or turn the line (U+2028, U+2029 and the
+// bidirectional embeddings, overrides and isolates). Invisible marks are
+// shown by their code.
+FrontCharacter frontCharacter(std::string_view text)
 {
     const auto lead = static_cast<unsigned char>(text.front());
     if (lead < 0x80)
-        return {1, lead == '\t' || (lead >= 0x20 && lead != 0x7F)};
+        return {1, lead == '\t' || (lead >= 0x20 && lead != 0x7F) ? Shown::AsItIs : Shown::Replaced,
+            lead};
     std::size_t length = 0;
     char32_t codePoint = 0;
     char32_t lowest = 0;
@@ -264,22 +346,34 @@ std::pair<std::size_t, bool> frontCharacter(std::string_view text)
         codePoint = lead & 0x07u;
         lowest = 0x10000;
     } else {
-        return {1, false};
+        return {1, Shown::Replaced, lead};
     }
     if (text.size() < length)
-        return {1, false};
+        return {1, Shown::Replaced, lead};
     for (std::size_t index = 1; index < length; ++index) {
         const auto next = static_cast<unsigned char>(text[index]);
         if ((next & 0xC0u) != 0x80u)
-            return {1, false};
+            return {1, Shown::Replaced, lead};
         codePoint = (codePoint << 6) | (next & 0x3Fu);
     }
     if (codePoint < lowest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-        return {1, false};
+        return {1, Shown::Replaced, lead};
     const bool control = codePoint <= 0x9F || codePoint == 0x2028 || codePoint == 0x2029 ||
         (codePoint >= 0x202A && codePoint <= 0x202E) ||
         (codePoint >= 0x2066 && codePoint <= 0x2069);
-    return {length, !control};
+    if (control)
+        return {length, Shown::Replaced, codePoint};
+    return {length, isInvisibleMark(codePoint) ? Shown::ByCode : Shown::AsItIs, codePoint};
+}
+
+// "<U+200E>": four hexadecimal digits are enough for the invisible marks.
+std::string codeOf(char32_t codePoint)
+{
+    constexpr std::string_view Hex = "0123456789ABCDEF";
+    std::string code = "<U+";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        code += Hex[(codePoint >> static_cast<unsigned>(shift)) & 0xFu];
+    return code + ">";
 }
 
 std::string shownLine(std::string_view line)
@@ -294,9 +388,19 @@ std::string shownLine(std::string_view line)
             shown += Ellipsis;
             break;
         }
-        const auto [length, showable] = frontCharacter(line.substr(position));
-        shown += showable ? line.substr(position, length) : ReplacementCharacter;
-        position += length;
+        const FrontCharacter character = frontCharacter(line.substr(position));
+        switch (character.shown) {
+        case Shown::AsItIs:
+            shown += line.substr(position, character.length);
+            break;
+        case Shown::Replaced:
+            shown += ReplacementCharacter;
+            break;
+        case Shown::ByCode:
+            shown += codeOf(character.codePoint);
+            break;
+        }
+        position += character.length;
         ++count;
         if (count == MaxShownCharacters - 1)
             sizeBeforeLast = shown.size();
@@ -304,10 +408,10 @@ std::string shownLine(std::string_view line)
     return shown;
 }
 
-ColumnReading failure(
-    PasteProblem problem, std::size_t line, std::string_view text, std::size_t rowsAvailable)
+ColumnReading failure(PasteProblem problem, std::size_t line, bool onlyLine, std::string_view text,
+    std::size_t rowsAvailable)
 {
-    return {{}, PasteError {problem, line, shownLine(text), rowsAvailable}};
+    return {{}, PasteError {problem, line, onlyLine, shownLine(text), rowsAvailable}};
 }
 
 std::string freeRowsText(std::size_t rows)
@@ -361,22 +465,90 @@ std::string rowsCopyText(const TimeRows &rows, std::string_view decimalSeparator
     return text;
 }
 
-FieldValue fieldValueOf(const PastedTime &time)
+std::string rowsPrivateText(const TimeRows &rows)
 {
-    const auto twoDigitsOf = [](int value) {
-        return std::string {char('0' + value / 10 % 10), char('0' + value % 10)};
-    };
-    return {time.negative, twoDigitsOf(time.hours) + twoDigitsOf(time.part)};
+    std::string text;
+    for (int index = 0; index < TimeRows::RowCount; ++index) {
+        const TimeRows::Row &row = rows.row(index);
+        if (!row.counted)
+            continue;
+        const FieldValue &value = (*row.counted == Column::Clock) ? row.clock : row.industrial;
+        std::int64_t hours = 0;
+        std::int64_t part = 0;
+        if (*row.counted == Column::Clock) {
+            const Reading reading = readNormal(value.digits, value.negative);
+            hours = reading.hours;
+            part = reading.minutes;
+        } else {
+            const DecimalReading reading = readDecimal(value.digits, value.negative);
+            hours = reading.hours;
+            part = reading.hundredths;
+        }
+        text += *row.counted == Column::Clock ? 'C' : 'I';
+        text += value.negative ? '-' : '+';
+        text += std::to_string(magnitudeOf(hours)) + ":" + std::to_string(magnitudeOf(part)) + "\n";
+    }
+    return text;
 }
 
-bool isColumnText(std::string_view text)
+std::optional<std::vector<TimeRows::CountedTime>> readRowsPrivateText(std::string_view text,
+    std::string_view plainText, std::string_view decimalSeparator, std::size_t rowsAvailable)
 {
-    LineReader lines(text);
-    std::string_view first;
-    std::string_view second;
-    if (!lines.next(first))
-        return false;
-    return lines.next(second) || first.find('\t') != std::string_view::npos;
+    // Strict: this window wrote it, so anything else is someone else's.
+    const auto number = [](std::string_view digits, int limit) -> std::optional<int> {
+        if (digits.empty() || digits.size() > PartDigits ||
+            digits.find_first_not_of("0123456789") != std::string_view::npos)
+            return std::nullopt;
+        int value = 0;
+        for (const char digit : digits)
+            value = value * 10 + digitValue(digit);
+        return value < limit ? std::optional<int>(value) : std::nullopt;
+    };
+    std::vector<TimeRows::CountedTime> rows;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        if (end == std::string_view::npos || rows.size() == rowsAvailable)
+            return std::nullopt;
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        const std::size_t colon = line.find(':');
+        if (line.size() < 2 || (line[0] != 'C' && line[0] != 'I') ||
+            (line[1] != '+' && line[1] != '-') || colon == std::string_view::npos)
+            return std::nullopt;
+        const Column column = line[0] == 'C' ? Column::Clock : Column::Industrial;
+        const std::optional<int> hours = number(line.substr(2, colon - 2), MaxHours + 1);
+        const std::optional<int> part =
+            number(line.substr(colon + 1), column == Column::Clock ? MaxMinutes + 1 : 100);
+        if (!hours || !part)
+            return std::nullopt;
+        rows.push_back({column, PastedTime {line[1] == '-', *hours, *part}});
+    }
+    TimeRows copied;
+    copied.pasteRows(0, rows);
+    if (rowsCopyText(copied, decimalSeparator) != plainText)
+        return std::nullopt;
+    return rows;
+}
+
+std::string_view withoutFinalLineEnd(std::string_view text)
+{
+    if (text.ends_with("\r\n"))
+        text.remove_suffix(2);
+    else if (text.ends_with('\n') || text.ends_with('\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+PasteKind pasteKindOf(std::string_view text)
+{
+    std::string_view digits = withoutFinalLineEnd(text);
+    if (digits.empty())
+        return PasteKind::Cells;
+    if (digits.front() == '+' || digits.front() == '-')
+        digits.remove_prefix(1);
+    const bool onlyDigits =
+        !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+    return onlyDigits ? PasteKind::Cells : PasteKind::Times;
 }
 
 ColumnReading readColumn(std::string_view text, Column column, std::string_view clockSeparator,
@@ -386,6 +558,11 @@ ColumnReading readColumn(std::string_view text, Column column, std::string_view 
     LineReader lines(text);
     std::string_view line;
     std::size_t number = 0;
+    const bool onlyLine = [text] {
+        LineReader count(text);
+        std::string_view skipped;
+        return count.next(skipped) && !count.next(skipped);
+    }();
     while (lines.next(line)) {
         ++number;
         const std::string_view cell = trimmed(cellOf(line, column));
@@ -394,7 +571,7 @@ ColumnReading readColumn(std::string_view text, Column column, std::string_view 
         if (number > rowsAvailable) {
             if (cell.empty())
                 continue;
-            return failure(PasteProblem::NoRowLeft, number, line, rowsAvailable);
+            return failure(PasteProblem::NoRowLeft, number, onlyLine, line, rowsAvailable);
         }
         if (cell.empty()) {
             reading.times.emplace_back();
@@ -405,7 +582,7 @@ ColumnReading readColumn(std::string_view text, Column column, std::string_view 
             ? readClock(cell, clockSeparator, time)
             : readIndustrial(cell, decimalSeparator, time);
         if (problem)
-            return failure(*problem, number, line, rowsAvailable);
+            return failure(*problem, number, onlyLine, line, rowsAvailable);
         reading.times.emplace_back(time);
     }
     return reading;
@@ -418,7 +595,9 @@ std::string columnPasteMessage(const ColumnReading &reading, Column column)
     const PasteError &error = *reading.error;
     const std::string invalid =
         std::string("ist keine gültige ") + (column == Column::Clock ? "Uhrzeit" : "Industriezeit");
-    std::string message = "Zeile " + std::to_string(error.line) + " („" + error.lineText + "“) ";
+    std::string message = error.onlyLine
+        ? "„" + error.lineText + "“ "
+        : "Zeile " + std::to_string(error.line) + " („" + error.lineText + "“) ";
     switch (error.problem) {
     case PasteProblem::NotATime:
         message += invalid + ".";
@@ -434,6 +613,12 @@ std::string columnPasteMessage(const ColumnReading &reading, Column column)
         break;
     case PasteProblem::SecondsNotZero:
         message += invalid + ": Sekunden müssen „00“ sein.";
+        break;
+    case PasteProblem::NotTwelveHourClock:
+        message += invalid + ": mit AM oder PM gehen die Stunden von 1 bis 12.";
+        break;
+    case PasteProblem::SignWithDayPeriod:
+        message += invalid + ": eine Uhrzeit mit AM oder PM hat kein Vorzeichen.";
         break;
     case PasteProblem::NoRowLeft:
         message += "passt nicht mehr hinein: " + freeRowsText(error.rowsAvailable);

@@ -12,10 +12,11 @@ namespace timecalc {
 std::string rightAligned(const std::string &fieldText);
 
 // Clock field text ("0830", hours and minutes) to industrial field text
-// ("0850", hours and hundredths of an hour), after rightAligned. Everything
-// but the last two characters is kept as it is, so the clock total "12:30"
-// gives "12:50". A text with a space converts to "0000". Minutes of 60 and
-// more are not carried.
+// ("0850", hours and hundredths of an hour), after rightAligned: the row's
+// conversion. Everything but the last two characters is kept as it is. A
+// text with a space converts to "0000". Minutes of 60 and more are not
+// carried. The totals are not converted here: industrialTotalText rounds
+// the exact sum.
 std::string normalToDecimal(const std::string &clockText);
 
 // Industrial field text back to clock field text, after rightAligned. Any

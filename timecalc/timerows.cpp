@@ -67,18 +67,53 @@ void TimeRows::convert(int row, Column column)
     m_totalsShown = true;
 }
 
-void TimeRows::assignColumn(
-    int firstRow, Column column, const std::vector<std::optional<FieldValue>> &values)
+std::size_t TimeRows::rowsFrom(int row)
 {
-    assert(firstRow >= 0 && firstRow + static_cast<int>(values.size()) <= RowCount);
+    assert(row >= 0 && row < RowCount);
+    return static_cast<std::size_t>(RowCount - row);
+}
+
+FieldValue TimeRows::fieldValueOf(const PastedTime &time)
+{
+    const auto twoDigitsOf = [](int value) {
+        return std::string {char('0' + value / 10 % 10), char('0' + value % 10)};
+    };
+    return {time.negative, twoDigitsOf(time.hours) + twoDigitsOf(time.part)};
+}
+
+std::size_t TimeRows::pasteColumn(
+    int firstRow, Column column, const std::vector<std::optional<PastedTime>> &times)
+{
+    assert(times.size() <= rowsFrom(firstRow));
+    // A paste of blanks alone changes nothing, and leaves the undo of an
+    // earlier paste as it is.
+    if (std::none_of(times.begin(), times.end(), [](const auto &time) { return time.has_value(); }))
+        return 0;
+    m_beforePaste = m_rows;
+    m_totalsShownBeforePaste = m_totalsShown;
+    std::size_t pasted = 0;
+    int row = firstRow;
+    for (const std::optional<PastedTime> &time : times) {
+        if (time) {
+            assign(row, column, fieldValueOf(*time));
+            ++pasted;
+        }
+        ++row;
+    }
+    return pasted;
+}
+
+std::size_t TimeRows::pasteRows(int firstRow, const std::vector<CountedTime> &rows)
+{
+    assert(rows.size() <= rowsFrom(firstRow));
+    if (rows.empty())
+        return 0;
     m_beforePaste = m_rows;
     m_totalsShownBeforePaste = m_totalsShown;
     int row = firstRow;
-    for (const std::optional<FieldValue> &value : values) {
-        if (value)
-            assign(row, column, *value);
-        ++row;
-    }
+    for (const CountedTime &counted : rows)
+        assign(row++, counted.column, fieldValueOf(counted.time));
+    return rows.size();
 }
 
 bool TimeRows::undoPaste()

@@ -6,6 +6,7 @@
 #include "timecalc/totals.h"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,18 @@ struct FieldValue
     friend bool operator==(const FieldValue &, const FieldValue &) = default;
 };
 
+// A time read from pasted text for one column. `hours` and `part` are
+// magnitudes; `part` is minutes for the clock column and hundredths of an
+// hour for the industrial one.
+struct PastedTime
+{
+    bool negative;
+    int hours;
+    int part;
+
+    friend bool operator==(const PastedTime &, const PastedTime &) = default;
+};
+
 // The rows of the converter and the rules that keep their totals exact,
 // without any widget. Each row holds the values of its clock and its
 // industrial field and which of the two counts: the one the user changed
@@ -34,6 +47,7 @@ struct FieldValue
 class TimeRows
 {
 public:
+    // The one place of the number of rows; the window has as many.
     static constexpr int RowCount = 10;
 
     struct Row
@@ -68,12 +82,31 @@ public:
     // A value given to the field as a whole (a pasted column): the field
     // counts and the row converts from it, as after typing the value.
     void assign(int row, Column column, const FieldValue &value);
-    // A pasted column: from `firstRow` down, each row with a value gets it
-    // as by assign(); a row without one stays as it is. Until the next
-    // edit, undo, entering of a field or clear(), undoPaste() brings back
-    // every row as it was before.
-    void assignColumn(
-        int firstRow, Column column, const std::vector<std::optional<FieldValue>> &values);
+    // The rows from `row` to the last, which a column pasted there can fill.
+    static std::size_t rowsFrom(int row);
+    // The value of a field that shows a pasted time: "0830", "-0125".
+    static FieldValue fieldValueOf(const PastedTime &time);
+    // A pasted column, one time or none for each row from `firstRow` down
+    // (at most rowsFrom(firstRow)): each row with a time takes it as the
+    // field's value, as by assign(); a row without one stays as it is.
+    // Returns the number of rows that took a time. Until the next edit,
+    // undo, entering of a field or clear(), undoPaste() brings back every
+    // row as it was before; a paste that gave no row a time is no paste.
+    std::size_t pasteColumn(
+        int firstRow, Column column, const std::vector<std::optional<PastedTime>> &times);
+    // A time with the column it counts in its row.
+    struct CountedTime
+    {
+        Column column;
+        PastedTime time;
+
+        friend bool operator==(const CountedTime &, const CountedTime &) = default;
+    };
+    // Rows copied by this window and pasted back: from `firstRow` down, each
+    // row takes its time in the column that the copied row counted, so the
+    // round trip is exact whichever column the paste went into. Undone by
+    // undoPaste() as a pasted column is; returns the number of rows.
+    std::size_t pasteRows(int firstRow, const std::vector<CountedTime> &rows);
     // Escape right after a pasted column: false when none is pending.
     bool undoPaste();
     // Escape's undo brought the field back to `value`: the row's other field

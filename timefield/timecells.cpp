@@ -453,45 +453,6 @@ void TimeCells::paste(QStringView text)
         m_modified = true;
 }
 
-std::optional<TimeCells::WholeTime> TimeCells::wholeTimeOf(QStringView text) const
-{
-    text = text.trimmed();
-    WholeTime time;
-    if (!text.isEmpty() && (text.front() == u'+' || text.front() == u'-')) {
-        time.sign = text.front();
-        text = text.sliced(1);
-    }
-    const qsizetype separator = text.size() - 3;
-    if (separator < 1 || separator > 2)
-        return std::nullopt;
-    const QChar mark = text[separator];
-    const bool separatorFits = m_clockMask ? (mark == m_timeSeparator || mark == ClockSeparator)
-                                           : (mark == u'.' || mark == u',');
-    if (!separatorFits)
-        return std::nullopt;
-    const QStringView hours = text.first(separator);
-    const QStringView rest = text.sliced(separator + 1);
-    if (!std::all_of(hours.begin(), hours.end(), isDigit) ||
-        !std::all_of(rest.begin(), rest.end(), isDigit))
-        return std::nullopt;
-    time.digits = QString(2 - hours.size(), u'0');
-    time.digits.append(hours).append(rest);
-    return time;
-}
-
-void TimeCells::pasteWholeTime(QStringView digits)
-{
-    qsizetype index = 0;
-    for (int cell = 0; cell < CellCount && index < digits.size(); ++cell) {
-        if (!isDigitCell(cell))
-            continue;
-        const QChar c = digits[index++];
-        m_cells[cell] = takesDigit(cell, c) ? c : Blank;
-    }
-    placeCaret(EndPos);
-    m_modified = true;
-}
-
 void TimeCells::revert()
 {
     const auto restore = m_restore;

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <optional>
 
 // The six cells of a time field and its editing rules, without any widget:
 // sign, two hour digits, separator, two minute (or hundredth) digits. Cells
@@ -39,13 +38,6 @@ public:
     // What became of a typed character. Ignored: nothing changed, and no
     // beep is due (behind the last cell, a digit that the cell cannot take).
     enum class TypeResult { Applied, Refused, Ignored };
-
-    // Clipboard text that reads as one whole time of the field's notation.
-    struct WholeTime
-    {
-        QChar sign; // "+", "-", or null when the text has none
-        QString digits; // the four digits, hours then minutes or hundredths
-    };
 
     TimeCells();
 
@@ -109,12 +101,6 @@ public:
         m_restore = m_cells;
         m_restoreMask = m_maskText;
     }
-    // What revert() brings back: the cells and the mask of `earlier`.
-    void takeRestoreTextOf(const TimeCells &earlier)
-    {
-        m_restore = earlier.m_cells;
-        m_restoreMask = earlier.m_maskText;
-    }
 
     // One typed character. A sign key of a field that takes them switches
     // the sign. The tens of the minutes of a clock field take 0 to 5 only:
@@ -157,13 +143,6 @@ public:
     QString cut();
     // By position: from the start of the selection, one character a cell.
     void paste(QStringView text);
-    // A sign, one or two hour digits, the separator (a clock field: its time
-    // separator or ":"; an industrial field: "." or ","), two digits, with
-    // white space around; anything else gives nothing.
-    std::optional<WholeTime> wholeTimeOf(QStringView text) const;
-    // Lays the four digits of a whole time into the digit cells; the caret
-    // goes behind the last cell.
-    void pasteWholeTime(QStringView digits);
 
     // Escape: back to the restore text and its mask, no longer modified.
     void revert();
@@ -174,9 +153,17 @@ public:
         takeRestoreText();
         m_modified = false;
     }
-    // A change of the user's made through the field's owner (a paste it
-    // took): Escape now undoes.
-    void markModified() { m_modified = true; }
+    // After the field's owner assigned pasted times: what revert() brings
+    // back and whether the field is modified are again those of `earlier`,
+    // the cells before the paste, and the field is modified also when
+    // `changed` (the paste gave it a time). A paste is the user's change, and
+    // the display on entering stays what Escape brings back in the end.
+    void keepUndoOf(const TimeCells &earlier, bool changed)
+    {
+        m_restore = earlier.m_restore;
+        m_restoreMask = earlier.m_restoreMask;
+        m_modified = earlier.m_modified || changed;
+    }
 
     // The first required digit cell that is blank or a space, or NoCell.
     int firstIncompleteCell() const;

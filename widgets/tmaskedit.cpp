@@ -2,6 +2,7 @@
 
 #include "widgets/tmaskedit.h"
 
+#include "timecalc/clipboardtext.h"
 #include "timefield/spokentime.h"
 #include "timefield/timemask.h"
 #include "timefield/timeseparator.h"
@@ -22,6 +23,7 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 
+#include <string>
 #include <utility>
 
 const QString TMaskEdit::entryErrorMessage = QStringLiteral(
@@ -86,6 +88,16 @@ void TMaskEdit::setEditMask(const QString &mask)
     describeCells();
 }
 
+bool TMaskEdit::isNegative() const
+{
+    return signOf(m_cells.mask()) == TimeSign::Minus;
+}
+
+void TMaskEdit::setNegative(bool negative)
+{
+    setEditMask(timeMask(notationOf(m_cells.mask()), negative ? TimeSign::Minus : TimeSign::Plus));
+}
+
 void TMaskEdit::setTakesSignKeys(bool takes)
 {
     m_cells.setTakesSignKeys(takes);
@@ -93,6 +105,7 @@ void TMaskEdit::setTakesSignKeys(bool takes)
 
 void TMaskEdit::discardUndo()
 {
+    m_beforePaste.reset();
     m_cells.discardUndo();
 }
 
@@ -169,13 +182,19 @@ template<typename Action> void TMaskEdit::userEdit(Action &&action)
     const QString before = m_cells.display();
     m_undid = false;
     m_pasteTaken = false;
+    m_pasteUndid = false;
     guarded(action);
-    if (std::exchange(m_undid, false))
+    if (std::exchange(m_pasteUndid, false)) {
+        guarded([this] { emit pasteUndone(this); });
+    } else if (std::exchange(m_undid, false)) {
         guarded([this] { emit undone(this); });
-    else if (std::exchange(m_pasteTaken, false))
+    } else if (std::exchange(m_pasteTaken, false)) {
         return;
-    else if (m_cells.display() != before)
+    } else if (m_cells.display() != before) {
+        // The owner drops the paste's undo at an edit; so does the field.
+        m_beforePaste.reset();
         guarded([this] { emit edited(this); });
+    }
 }
 
 void TMaskEdit::reportFailure(const QString &message)
@@ -252,7 +271,7 @@ bool TMaskEdit::claims(const QKeyEvent &event, FieldCommand command) const
         // The repeats of a held Escape stay here, whatever their first press
         // did (undo, or close the error box): only a new press may close the
         // window.
-        return m_cells.isModified() || isEscapeRepeat(event);
+        return m_cells.isModified() || m_beforePaste || isEscapeRepeat(event);
     }
     return command != FieldCommand::None;
 }
@@ -355,7 +374,7 @@ void TMaskEdit::run(FieldCommand command, const QString &text)
         deliver(BackspaceChar);
         return;
     case FieldCommand::Escape:
-        if (m_cells.isModified())
+        if (m_cells.isModified() || m_beforePaste)
             deliver(EscapeChar);
         return;
     case FieldCommand::Enter:
@@ -478,34 +497,46 @@ void TMaskEdit::cutToClipboard()
 void TMaskEdit::pasteFromClipboard()
 {
     const QString text = QGuiApplication::clipboard()->text();
+    const std::string utf8 = text.toStdString();
+    if (timecalc::pasteKindOf(utf8) == timecalc::PasteKind::Cells) {
+        pasteDigits(QString::fromStdString(std::string(timecalc::withoutFinalLineEnd(utf8))));
+        return;
+    }
     const TimeCells beforePaste = m_cells;
-    switch (m_onPaste ? m_onPaste(this, text) : PasteOutcome::Declined) {
-    case PasteOutcome::Declined:
-        break;
+    const PasteOutcome outcome = m_onPaste ? m_onPaste(this, text) : PasteOutcome::Refused;
+    switch (outcome) {
     case PasteOutcome::Taken:
+    case PasteOutcome::TakenBelow:
         // Escape right after it brings back the cells from before the paste,
-        // blanks and all, whatever the owner assigned meanwhile.
-        m_cells.takeRestoreTextOf(beforePaste);
-        m_cells.markModified();
-        m_cells.placeCaret(TimeCells::EndPos);
+        // blanks, modified state and all, whatever the owner assigned
+        // meanwhile; the undo of what was typed before stays behind it.
+        m_cells.keepUndoOf(beforePaste, outcome == PasteOutcome::Taken);
+        if (outcome == PasteOutcome::Taken)
+            m_cells.placeCaret(TimeCells::EndPos);
         showCells();
+        m_beforePaste = beforePaste;
         m_pasteTaken = true;
+        return;
+    case PasteOutcome::Unchanged:
         return;
     case PasteOutcome::Refused:
         beep();
         return;
     }
-    // A whole time goes into its cells wherever the caret stands; any other
-    // text is laid in by position.
-    if (const auto time = m_cells.wholeTimeOf(text)) {
-        if (!time->sign.isNull() && !takeSign(time->sign)) {
+}
+
+void TMaskEdit::pasteDigits(QStringView digits)
+{
+    // As typing them at the caret: the sign first, then the digits by
+    // position.
+    if (!digits.isEmpty() && (digits.front() == u'+' || digits.front() == u'-')) {
+        if (!takeSign(digits.front())) {
             beep();
             return;
         }
-        m_cells.pasteWholeTime(time->digits);
-    } else {
-        m_cells.paste(text);
+        digits = digits.sliced(1);
     }
+    m_cells.paste(digits);
     showCells();
 }
 
@@ -534,6 +565,14 @@ void TMaskEdit::selectAllCells()
 
 void TMaskEdit::undoChanges()
 {
+    if (m_beforePaste) {
+        m_cells = *std::exchange(m_beforePaste, std::nullopt);
+        if (hasFocus())
+            m_cells.placeCaret(TimeCells::HourTensCell);
+        showCells();
+        m_pasteUndid = true;
+        return;
+    }
     m_cells.revert();
     if (hasFocus())
         m_cells.placeCaret(TimeCells::HourTensCell);
@@ -555,7 +594,8 @@ void TMaskEdit::contextMenuEvent(QContextMenuEvent *event)
     };
     // Escape is the undo of a time field (Ctrl+Z does nothing); the menu
     // shows it as the item's key. Only shown: the item binds no shortcut.
-    add(QStringLiteral("&Rückgängig\tEsc"), m_cells.isModified(), &TMaskEdit::undoChanges);
+    add(QStringLiteral("&Rückgängig\tEsc"), m_cells.isModified() || m_beforePaste,
+        &TMaskEdit::undoChanges);
     menu->addSeparator();
     add(QStringLiteral("Aus&schneiden"), hasSelection, &TMaskEdit::cutToClipboard);
     add(QStringLiteral("&Kopieren"), hasSelection, &TMaskEdit::copyToClipboard);
@@ -653,6 +693,8 @@ void TMaskEdit::focusOutEvent(QFocusEvent *event)
     }
     if (!FocusLeaveCheck::isLeaving(event->reason()))
         return;
+    // The owner drops the paste's undo when another field is entered.
+    m_beforePaste.reset();
     m_failedCheck = false;
     m_escapeHeld = false;
     m_wordMovePending = false;

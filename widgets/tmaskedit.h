@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // A one-line field with a six-cell time mask: sign, two hour digits,
 // separator, two minute (or hundredth) digits, e.g. "+08:30" or "-08.50".
@@ -47,6 +48,11 @@ public:
     // ends the modified state.
     void setEditMask(const QString &mask);
 
+    // The field's sign: the "-" or "+" of its mask. A new sign, like a new
+    // mask, ends the modified state and is what Escape brings back.
+    bool isNegative() const;
+    void setNegative(bool negative);
+
     // Whether "-" and "+" typed into the field switch its sign. A sign key
     // is the user's change: the cells stay as they are, blanks included, and
     // the field is modified as by a typed digit. Off by default: the keys
@@ -72,20 +78,28 @@ public:
     // Every required digit cell holds a digit.
     bool isComplete() const;
 
-    // Called for every character typed while the field has the focus, before
-    // the field applies it; setting `key` to the null character discards it.
-    // Control characters arrive too (8, 13, 3, 22, 24, 27).
+    // The key-press hook: called for every character typed while the field
+    // has the focus, and for the sign of a pasted text of digits, before the
+    // field applies it; setting `key` to the null character discards it.
+    // Control characters arrive too (8, 13, 3, 22, 24, 27). The window sets
+    // none; tests do.
     using KeyPressHandler = std::function<void(TMaskEdit *sender, QChar &key)>;
     void setOnKeyPress(KeyPressHandler handler);
 
-    // What became of clipboard text offered to the paste handler: left to
-    // the field, taken (the handler has shown it), or refused (the field
-    // beeps and changes nothing).
-    enum class PasteOutcome { Declined, Taken, Refused };
-    // Called for every paste into the field (keys and edit menu) before the
-    // field lays the text into its cells. A paste that the handler took is
-    // the user's change: Escape right after it brings back the cells from
-    // before the paste and emits undone.
+    // What became of pasted times: taken, giving this field a time (Taken)
+    // or only rows below it (TakenBelow), both shown by the handler; nothing
+    // to paste (Unchanged); or refused (the field beeps and changes nothing;
+    // the handler has said why).
+    enum class PasteOutcome { Taken, TakenBelow, Unchanged, Refused };
+    // The paste hook, for a paste by keys or the edit menu of text that is
+    // read as times (timecalc::pasteKindOf): the field has no rows, so the
+    // owner reads the text and fills its rows. Digits alone never reach it:
+    // the field lays them into its cells. Without a handler, times are
+    // refused with a beep. A paste that the handler took is one step of the
+    // user's: Escape right after it brings back the cells and the modified
+    // state from before the paste and emits pasteUndone; a further Escape
+    // undoes what was typed before it. A field that the paste gave a time is
+    // modified; one it left alone is only if it was before.
     using PasteHandler = std::function<PasteOutcome(TMaskEdit *sender, const QString &text)>;
     void setOnPaste(PasteHandler handler);
 
@@ -108,6 +122,9 @@ signals:
     void entered(TMaskEdit *sender);
     // Escape's undo brought back that display; emitted instead of edited.
     void undone(TMaskEdit *sender);
+    // Escape right after pasted times that the paste handler took brought
+    // back the cells from before the paste; the owner takes back the rest.
+    void pasteUndone(TMaskEdit *sender);
     // Left button pressed and released over the field, after its own handling.
     void clicked(TMaskEdit *sender);
     // Every beep of the field goes through here as well as to the speaker.
@@ -160,8 +177,10 @@ private:
     void copyToClipboard();
     void cutToClipboard();
     void pasteFromClipboard();
-    // The sign of a pasted time: the key-press handler may refuse it as a
-    // key; false when the field keeps another sign.
+    // Digits after at most one sign, laid in as pasteKindOf's Cells.
+    void pasteDigits(QStringView digits);
+    // The sign in front of pasted digits: the key-press handler may refuse
+    // it as a key; false when the field keeps another sign.
     bool takeSign(QChar sign);
     void deleteSelection();
     void selectAllCells();
@@ -192,6 +211,11 @@ private:
     // Set within one editing action when the paste handler took a paste:
     // its owner has shown the change already.
     bool m_pasteTaken = false;
+    // Set by the undo of a paste within one editing action.
+    bool m_pasteUndid = false;
+    // The cells before a paste that the handler took, while Escape can still
+    // take it back: until the next edit, undo, leaving or discardUndo().
+    std::optional<TimeCells> m_beforePaste;
     bool m_wordMovePending = false;
     bool m_mouseSelecting = false;
     int m_pressCell = 0;

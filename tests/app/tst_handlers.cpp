@@ -815,8 +815,12 @@ void TestHandlers::announcements_data()
     QTest::newRow("sign key")
         << L {"click", "edNormal1", "type", "0830", "mark", "", "type", "-"}
         << L {"Industriezeit 1: minus 8,50 Stunden. Summe: minus 8,50 Stunden"};
+    // A time of one line is announced as a column is.
     QTest::newRow("paste")
         << L {"copy", "1:15", "click", "edNormal3", "type", "<Ctrl+V>"}
+        << L {"1 Zeile eingefügt. Summe: 1 Stunde 15 Minuten"};
+    QTest::newRow("paste of digits, as typed")
+        << L {"copy", "0115", "click", "edNormal3", "type", "<Ctrl+V>"}
         << L {"Industriezeit 3: plus 1,25 Stunden. Summe: 1,25 Stunden"};
     QTest::newRow("pasted column, once")
         << L {"copy", "8:30\n1:00\n", "click", "edNormal1", "type", "<Ctrl+V>"}

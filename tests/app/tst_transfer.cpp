@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QLocale>
 #include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -37,7 +38,15 @@ private slots:
     void pasteRefused_data();
     void pasteRefused();
     void pasteUndoneByEscape();
+    void pasteOneLine_data();
+    void pasteOneLine();
+    void pasteOneLineRefused_data();
+    void pasteOneLineRefused();
     void copiedRowsPasteBack();
+    void roundTrip_data();
+    void roundTrip();
+    void pasteMeetsEscape_data();
+    void pasteMeetsEscape();
 
 private:
     // Types "0830" into each field named, in turn: "edNormal1=0830".
@@ -342,6 +351,138 @@ void TestTransfer::pasteUndoneByEscape()
     QCOMPARE(w.display(QStringLiteral("edNormal1")), QStringLiteral("+08:__"));
 }
 
+// A text of one line that is more than digits is read as a column of one
+// line: the field and its row get what typing the value gives (digits
+// alone are typed by position), and one Escape takes it back whole.
+void TestTransfer::pasteOneLine_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    // What typing gives the same: "edNormal1=0830", in turn.
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("shown");
+    // Read as times, and so undone whole by Escape; digits are typed.
+    QTest::addColumn<bool>("times");
+
+    using L = QStringList;
+    QTest::newRow("Calc's 8,5") << "edDecimal1" << "8,5" << L {"edDecimal1=0850"} << "+08.50" << true;
+    QTest::newRow("Calc's 8,5 and a line end") << "edDecimal1" << "8,5\n" << L {"edDecimal1=0850"} << "+08.50" << true;
+    QTest::newRow("Calc's 02:45:00 PM") << "edNormal1" << "02:45:00 PM" << L {"edNormal1=1445"} << "+14:45" << true;
+    QTest::newRow("Calc's 12:15:00 AM") << "edNormal1" << "12:15:00 AM\r\n" << L {"edNormal1=0015"} << "+00:15" << true;
+    QTest::newRow("8:30 am below") << "edNormal4" << "8:30 am" << L {"edNormal4=0830"} << "+08:30" << true;
+    QTest::newRow("white space around") << "edNormal2" << " 8:30\u00A0" << L {"edNormal2=0830"} << "+08:30" << true;
+    QTest::newRow("minus sign U+2212") << "edNormal2" << QStringLiteral("\u22121:30") << L {"edNormal2=0130-"} << "-01:30" << true;
+    QTest::newRow("en dash into the first industrial field") << "edDecimal1" << QStringLiteral("\u20130,5") << L {"edDecimal1=0050-"} << "-00.50" << true;
+    // No sign key works there: the sign goes to the row as it would from
+    // the clock field.
+    QTest::newRow("marks around a minus, other industrial field") << "edDecimal3" << QStringLiteral("\u200E-8,25\u200F") << L {"edDecimal3=0825", "edNormal3=-"} << "-08.25" << true;
+    QTest::newRow("industrial hundredths stay exact") << "edDecimal2" << "0.01" << L {"edDecimal2=0001"} << "+00.01" << true;
+    // Digits alone, after one sign at most: as typing those keys.
+    QTest::newRow("digits") << "edNormal1" << "0830" << L {"edNormal1=0830"} << "+08:30" << false;
+    QTest::newRow("a digit") << "edDecimal1" << "8" << L {"edDecimal1=8"} << "+8_.__" << false;
+    QTest::newRow("digits after a minus") << "edNormal5" << "-0100\n" << L {"edNormal5=-0100"} << "-01:00" << false;
+    // clang-format on
+}
+
+void TestTransfer::pasteOneLine()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, shown);
+    QFETCH(bool, times);
+
+    typeRows(typed);
+    const QStringList typedDisplays = displays();
+    const QString typedTotals =
+        w.total(QStringLiteral("edSummNormal")) + u' ' + w.total(QStringLiteral("edSummDecimal"));
+    w.key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QString typedRows = clipboard();
+    // Löschen by its key: no check of the field typed into.
+    w.key(Qt::Key_L, Qt::AltModifier);
+
+    w.clickInto(field);
+    const QStringList before = displays();
+    const QString totalsBefore = w.total(QStringLiteral("edSummNormal"));
+    setClipboard(text);
+    w.key(Qt::Key_V, Qt::ControlModifier);
+
+    QCOMPARE(w.display(field), shown);
+    QCOMPARE(displays(), typedDisplays);
+    QCOMPARE(
+        w.total(QStringLiteral("edSummNormal")) + u' ' + w.total(QStringLiteral("edSummDecimal")),
+        typedTotals);
+    w.key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(clipboard(), typedRows);
+    QCOMPARE(beeps(), 0);
+    QVERIFY(m_boxes->shownAfterPendingEvents().isEmpty());
+    if (!times)
+        return;
+
+    w.key(Qt::Key_Escape);
+    QVERIFY(w.form()->isVisible());
+    QCOMPARE(displays(), before);
+    QCOMPARE(w.total(QStringLiteral("edSummNormal")), totalsBefore);
+    QVERIFY(!w.field(field)->isModified());
+}
+
+// One line that cannot be read changes nothing: the field beeps, and the box
+// names the text, without a line number, and says why.
+void TestTransfer::pasteOneLineRefused_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("minutes above 59") << "edNormal1" << "8:75"
+        << QStringLiteral("„8:75“ ist keine gültige Uhrzeit: mehr als 59 Minuten. Es wurde nichts eingefügt.");
+    QTest::newRow("Calc's 08:30:15") << "edNormal1" << "08:30:15\n"
+        << QStringLiteral("„08:30:15“ ist keine gültige Uhrzeit: Sekunden müssen „00“ sein. Es wurde nichts eingefügt.");
+    QTest::newRow("Calc's 100:00") << "edNormal1" << "100:00"
+        << QStringLiteral("„100:00“ ist keine gültige Uhrzeit: mehr als 99 Stunden. Es wurde nichts eingefügt.");
+    QTest::newRow("Calc's 1:5") << "edNormal1" << "1:5"
+        << QStringLiteral("„1:5“ ist keine gültige Uhrzeit. Es wurde nichts eingefügt.");
+    QTest::newRow("Calc's 7,33333333333333") << "edDecimal2" << "7,33333333333333"
+        << QStringLiteral("„7,33333333333333“ ist keine gültige Industriezeit: mehr als zwei Nachkommastellen. Es wurde nichts eingefügt.");
+    QTest::newRow("a clock time in industrial time") << "edDecimal1" << "8:30"
+        << QStringLiteral("„8:30“ ist keine gültige Industriezeit. Es wurde nichts eingefügt.");
+    QTest::newRow("13 PM") << "edNormal10" << "13:00 PM"
+        << QStringLiteral("„13:00 PM“ ist keine gültige Uhrzeit: mit AM oder PM gehen die Stunden von 1 bis 12. Es wurde nichts eingefügt.");
+    QTest::newRow("an invisible mark inside") << "edNormal1" << QStringLiteral("8\u200F:30")
+        << QStringLiteral("„8<U+200F>:30“ ist keine gültige Uhrzeit. Es wurde nichts eingefügt.");
+    QTest::newRow("a sign alone") << "edNormal1" << "-"
+        << QStringLiteral("„-“ ist keine gültige Uhrzeit. Es wurde nichts eingefügt.");
+    // clang-format on
+}
+
+void TestTransfer::pasteOneLineRefused()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+
+    typeRows({QStringLiteral("edNormal5=0100")});
+    w.clickInto(field);
+    w.type(QStringLiteral("1"));
+    const QStringList before = displays();
+    const QString totals = w.total(QStringLiteral("edSummNormal"));
+    const int beepsBefore = beeps();
+    setClipboard(text);
+    w.key(Qt::Key_V, Qt::ControlModifier);
+
+    QCOMPARE(displays(), before);
+    QCOMPARE(w.total(QStringLiteral("edSummNormal")), totals);
+    QCOMPARE(beeps(), beepsBefore + 1);
+    const auto boxes = m_boxes->shownAfterPendingEvents();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().text, message);
+    m_boxes->clear();
+    // What was typed before stays the user's change, undone by Escape.
+    QVERIFY(w.field(field)->isModified());
+}
+
 // What "Zeilen kopieren" writes pastes back from either column.
 void TestTransfer::copiedRowsPasteBack()
 {
@@ -368,6 +509,164 @@ void TestTransfer::copiedRowsPasteBack()
     QCOMPARE(w.display(QStringLiteral("edDecimal2")), QStringLiteral("-00.01"));
     QCOMPARE(
         w.total(QStringLiteral("edSummNormal")) + w.total(QStringLiteral("edSummDecimal")), totals);
+}
+
+// Rows copied by the window come back exactly as they counted, into either
+// column, while the clipboard holds what the window put there. Plain text
+// alone (a spreadsheet's copy of it) is read in the column pasted into,
+// whose rounding it takes: three times 00:20 is 0,33 hours each.
+void TestTransfer::roundTrip_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("clipboard"); // "copied", "plain" or "other text"
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("clockTotal");
+    QTest::addColumn<QString>("industrialTotal");
+    QTest::addColumn<QString>("shown"); // Industriezeit 1
+
+    QTest::newRow("copied, into the industrial column") << "copied" << "edDecimal1" << "01:00" << "01:00" << "+00.33";
+    QTest::newRow("copied, into the clock column") << "copied" << "edNormal1" << "01:00" << "01:00" << "+00.33";
+    QTest::newRow("copied, lower down") << "copied" << "edDecimal4" << "01:00" << "01:00" << "+__.__";
+    QTest::newRow("plain text, industrial column") << "plain" << "edDecimal1" << "00:59" << "00:99" << "+00.33";
+    QTest::newRow("plain text, clock column") << "plain" << "edNormal1" << "01:00" << "01:00" << "+00.33";
+    QTest::newRow("the rows beside other text") << "other text" << "edDecimal1" << "00:59" << "00:99" << "+00.33";
+    // clang-format on
+}
+
+void TestTransfer::roundTrip()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(QString, field);
+    QFETCH(QString, clockTotal);
+    QFETCH(QString, industrialTotal);
+    QFETCH(QString, shown);
+
+    typeRows({QStringLiteral("edNormal1=0020"), QStringLiteral("edNormal2=0020"),
+        QStringLiteral("edNormal3=0020")});
+    w.key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QString copied = this->clipboard();
+    QCOMPARE(copied, QStringLiteral("00:20\t0,33\n00:20\t0,33\n00:20\t0,33\n"));
+    if (clipboard == u"plain") {
+        setClipboard(copied);
+    } else if (clipboard == u"other text") {
+        // What the window wrote beside a text that is no longer its own.
+        const QMimeData *ours = QGuiApplication::clipboard()->mimeData();
+        auto *data = new QMimeData;
+        for (const QString &format : ours->formats())
+            data->setData(format, ours->data(format));
+        data->setText(QStringLiteral("0,33\n0,33\n0,33\n"));
+        QGuiApplication::clipboard()->setMimeData(data);
+    }
+    w.key(Qt::Key_L, Qt::AltModifier);
+    w.clickInto(field);
+    w.key(Qt::Key_V, Qt::ControlModifier);
+
+    QCOMPARE(w.total(QStringLiteral("edSummNormal")), clockTotal);
+    QCOMPARE(w.total(QStringLiteral("edSummDecimal")), industrialTotal);
+    QCOMPARE(w.display(QStringLiteral("edDecimal1")), shown);
+    QVERIFY(m_boxes->shownAfterPendingEvents().isEmpty());
+    // Undone whole, as any paste.
+    w.key(Qt::Key_Escape);
+    QCOMPARE(w.display(QStringLiteral("edNormal2")), QStringLiteral("+__:__"));
+    QVERIFY(w.form()->isVisible());
+}
+
+// Pasted times and Escape share one record with what was typed: Escape
+// right after the paste takes back the paste, the next one the typing;
+// the field is the user's change only where the paste or the user changed
+// it; whatever Escape brings back, the totals and the copied rows agree
+// with the rows shown, and leaving checks what the user left unfinished.
+void TestTransfer::pasteMeetsEscape_data()
+{
+    // clang-format off
+    // "click FIELD", "type KEYS" or "paste TEXT", in turn; the last field
+    // clicked is looked at and left with Tab.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("shown"); // pairs of a field and its display
+    QTest::addColumn<QString>("totals");
+    QTest::addColumn<QString>("rows"); // copied; empty: nothing to copy
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<bool>("entryError"); // raised by leaving
+
+    using L = QStringList;
+    QTest::newRow("Escape, Escape: the paste, then the typing")
+        << L {"click edNormal1", "type 0100", "click edNormal3", "type 0830", "paste 2:00\n3:00", "type <Esc>"}
+        << L {"edNormal3", "+08:30", "edNormal4", "+__:__"} << "09:30 09:50" << "01:00\t1,00\n08:30\t8,50\n" << true << false;
+    QTest::newRow("a second Escape undoes the typing, the window stays")
+        << L {"click edNormal1", "type 0100", "click edNormal3", "type 0830", "paste 2:00\n3:00", "type <Esc><Esc>"}
+        << L {"edNormal1", "+01:00", "edNormal3", "+__:__", "edNormal4", "+__:__"} << "01:00 01:00" << "01:00\t1,00\n" << false << false;
+    QTest::newRow("typed over the paste, then Escape")
+        << L {"click edNormal3", "type 0830", "paste 1:00\n2:00", "type <Left><Left>3"}
+        << L {"edNormal3", "+01:30", "edNormal4", "+02:00"} << "03:30 03:50" << "01:30\t1,50\n02:00\t2,00\n" << true << false;
+    QTest::newRow("Escape after typing over the paste: totals as shown")
+        << L {"click edNormal3", "type 0830", "paste 1:00\n2:00", "type <Left><Left>3<Esc>"}
+        << L {"edNormal3", "+__:__", "edNormal4", "+02:00"} << "02:00 02:00" << "02:00\t2,00\n" << false << false;
+    QTest::newRow("an unfinished entry comes back unfinished")
+        << L {"click edNormal3", "type 1", "paste 2:00\n3:00", "type <Esc>"}
+        << L {"edNormal3", "+1_:__", "edNormal4", "+__:__"} << "00:00 00:00" << "00:00\t0,00\n" << true << true;
+    QTest::newRow("a column below an untouched field")
+        << L {"click edNormal3", "paste \n4:00"}
+        << L {"edNormal3", "+__:__", "edNormal4", "+04:00"} << "04:00 04:00" << "04:00\t4,00\n" << false << false;
+    QTest::newRow("below an unfinished field, undone")
+        << L {"click edNormal3", "type 08", "paste \n4:00", "type <Esc>"}
+        << L {"edNormal3", "+08:__", "edNormal4", "+__:__"} << "00:00 00:00" << "00:00\t0,00\n" << true << true;
+    QTest::newRow("blanks pasted after a column leave its undo")
+        << L {"click edNormal3", "paste 1:00\n2:00", "paste \t1", "type <Esc>"}
+        << L {"edNormal3", "+__:__", "edDecimal3", "+__.__", "edNormal4", "+__:__"} << " " << "" << false << false;
+    // Nothing to paste: only the release of the keys converts the empty row,
+    // as any release does.
+    QTest::newRow("clock cells only into the industrial column")
+        << L {"click edDecimal2", "paste 8:30\t\n9:15\t\n"}
+        << L {"edDecimal2", "+__.__", "edNormal2", "+00:00", "edNormal3", "+__:__"} << "00:00 00:00" << "" << false << false;
+    // clang-format on
+}
+
+void TestTransfer::pasteMeetsEscape()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, totals);
+    QFETCH(QString, rows);
+    QFETCH(bool, modified);
+    QFETCH(bool, entryError);
+
+    QString field;
+    for (const QString &step : steps) {
+        const QString verb = step.section(u' ', 0, 0);
+        const QString argument = step.section(u' ', 1);
+        if (verb == u"click") {
+            field = argument;
+            w.clickInto(field);
+        } else if (verb == u"type") {
+            w.type(argument);
+        } else if (verb == u"paste") {
+            setClipboard(argument);
+            w.key(Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QFAIL(qPrintable(step));
+        }
+    }
+    QVERIFY(m_boxes->shownAfterPendingEvents().isEmpty());
+    QVERIFY(w.form()->isVisible());
+    for (qsizetype i = 0; i + 1 < shown.size(); i += 2)
+        QCOMPARE(w.display(shown[i]), shown[i + 1]);
+    QCOMPARE(
+        w.total(QStringLiteral("edSummNormal")) + u' ' + w.total(QStringLiteral("edSummDecimal")),
+        totals);
+    QCOMPARE(action(QStringLiteral("Zeilenkopieren1"))->isEnabled(), !rows.isEmpty());
+    if (!rows.isEmpty()) {
+        action(QStringLiteral("Zeilenkopieren1"))->trigger();
+        QCOMPARE(clipboard(), rows);
+    }
+    QCOMPARE(w.field(field)->isModified(), modified);
+
+    w.key(Qt::Key_Tab);
+    const auto boxes = m_boxes->shownAfterPendingEvents();
+    QCOMPARE(boxes.size(), entryError ? 1 : 0);
+    if (entryError)
+        QCOMPARE(boxes.first().text, TMaskEdit::entryErrorMessage);
+    m_boxes->clear();
+    QVERIFY(w.form()->isVisible());
 }
 
 int main(int argc, char **argv)

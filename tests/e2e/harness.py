@@ -188,10 +188,12 @@ class Program(test_desktop.StartStop):
     # The last control the window creates: once it is on the bus, all are.
     LAST_CONTROL = "Summe Industriezeit"
 
-    def __init__(self, desktop, executable, args=()):
+    def __init__(self, desktop, executable, args=(), env=None):
         self.desktop = desktop
         self.executable = executable
         self.args = list(args)
+        # Set on top of the desktop's environment, such as another LANG.
+        self.extra_env = dict(env or {})
         self.process = None
         self.wid = None
         self.app = None
@@ -202,6 +204,7 @@ class Program(test_desktop.StartStop):
         env = dict(self.desktop.env)
         env.update(QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        env.update(self.extra_env)
         self.process = self.desktop.spawn([self.executable] + self.args,
                                           self._log, env=env)
         self.wid = self._wait_for_start(

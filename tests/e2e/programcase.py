@@ -42,8 +42,8 @@ class ProgramTestCase(unittest.TestCase):
     desktop = None
     executable = None
 
-    def start_program(self, args=()):
-        program = harness.Program(self.desktop, self.executable, args)
+    def start_program(self, args=(), env=None):
+        program = harness.Program(self.desktop, self.executable, args, env)
         self.addCleanup(self._stop, program)
         program.start()
         return program

@@ -43,6 +43,87 @@ class Trust(KeyTiming, ProgramTestCase):
                                       "Summe Industriezeit": "08:50"},
                             "'8:30' pasted into Uhrzeit 1")
 
+    def test_single_spreadsheet_cells_are_read_whole(self):
+        # (locale, clipboard exactly as Calc leaves it, field, what the row
+        # and the totals show, the row copied back in the locale's notation):
+        # one cell is read like a line of a column, and one Escape takes it
+        # back whole.
+        cases = [("de_DE.UTF-8", "8,5", "Industriezeit 1",
+                  {"Industriezeit 1": "+08.50", "Uhrzeit 1": "+08:30",
+                   "Summe Uhrzeit": "08:30", "Summe Industriezeit": "08:50"},
+                  "08:30\t8,50\n"),
+                 ("C.UTF-8", "02:45:00 PM", "Uhrzeit 1",
+                  {"Uhrzeit 1": "+14:45", "Industriezeit 1": "+14.75",
+                   "Summe Uhrzeit": "14:45", "Summe Industriezeit": "14:75"},
+                  "14:45\t14.75\n")]
+        for locale, clipboard, field, shown, copied in cases:
+            with self.subTest(clipboard=clipboard, locale=locale):
+                self.desktop.set_clipboard(clipboard)
+                program = self.start_program(env={"LANG": locale})
+                try:
+                    self.enter(program, field)
+                    program.desktop.key("ctrl+v")
+                    after = f"{clipboard!r} pasted into {field} under {locale}"
+                    self.assert_texts_stay(program, shown, after)
+                    self.assert_no_error_box(program, after)
+                    program.desktop.key("ctrl+shift+c")
+                    harness.wait_until(
+                        lambda: program.desktop.run(
+                            "xclip", "-out", "-selection", "clipboard",
+                            check=False) == copied,
+                        f"the row copied after {after}")
+                    program.desktop.key("Escape")
+                    after += " and Escape"
+                    self.assert_window_stays(program, after)
+                    self.wait_for_texts(program, {"Uhrzeit 1": "+__:__",
+                                                  "Industriezeit 1": "+__.__"},
+                                        after)
+                finally:
+                    self._stop(program)
+
+    def test_pasted_column_meets_escape_and_unfinished_entries(self):
+        # (steps, what the fields show at the end, whether the last step
+        # raises the entry error). Steps: ("click", FIELD), ("keys", KEYS)
+        # or ("paste", TEXT) into the field clicked last.
+        cases = [
+            ([("click", "Uhrzeit 1"), ("keys", "0 1 0 0"), ("click", "Uhrzeit 3"),
+              ("keys", "0 8 3 0"), ("paste", "2:00\n3:00"),
+              ("keys", "Escape"), ("keys", "Escape")],
+             {"Uhrzeit 1": "+01:00", "Uhrzeit 3": "+__:__", "Uhrzeit 4": "+__:__",
+              "Summe Uhrzeit": "01:00", "Summe Industriezeit": "01:00"}, False),
+            ([("click", "Uhrzeit 3"), ("keys", "0 8 3 0"), ("paste", "1:00\n2:00"),
+              ("keys", "Left Left 3"), ("keys", "Escape"), ("keys", "Tab")],
+             {"Uhrzeit 3": "+__:__", "Uhrzeit 4": "+02:00",
+              "Summe Uhrzeit": "02:00", "Summe Industriezeit": "02:00"}, False),
+            ([("click", "Uhrzeit 3"), ("keys", "1"), ("paste", "2:00\n3:00"),
+              ("keys", "Escape"), ("keys", "Tab")],
+             {"Uhrzeit 3": "+1_:__", "Uhrzeit 4": "+__:__"}, True),
+            ([("click", "Uhrzeit 3"), ("paste", "\n4:00"), ("keys", "Tab")],
+             {"Uhrzeit 3": "+__:__", "Uhrzeit 4": "+04:00",
+              "Summe Uhrzeit": "04:00", "Summe Industriezeit": "04:00"}, False),
+            ([("click", "Industriezeit 2"), ("paste", "8:30\t\n9:15\t\n"),
+              ("keys", "Tab")],
+             {"Industriezeit 2": "+__.__", "Uhrzeit 2": "+00:00"}, False),
+        ]
+        for steps, shown, entry_error in cases:
+            after = ", ".join(f"{verb} {what!r}" for verb, what in steps)
+            with self.subTest(steps=after), self.fresh_program() as program:
+                for verb, what in steps:
+                    if verb == "click":
+                        self.enter(program, what)
+                    elif verb == "keys":
+                        program.desktop.key(*what.split())
+                    else:
+                        program.desktop.set_clipboard(what)
+                        program.desktop.key("ctrl+v")
+                if entry_error:
+                    self.wait_for_error_box(program, after)
+                    self.assertEqual(program.texts(list(shown)), shown, after)
+                else:
+                    self.assert_texts_stay(program, shown, after)
+                    self.assert_no_error_box(program, after)
+                self.assert_window_stays(program, after)
+
     def test_incomplete_entry_is_refused_on_tab(self):
         # (clipboard, keys, what the field shows before the Tab).
         cases = [("83", ["ctrl+v"], "+83:__"),

@@ -381,8 +381,13 @@ UserEvent RandomUser::mouseAction(const QWidget &form)
 
 UserEvent RandomUser::clipboardChange()
 {
-    static const std::array<const char *, 10> times {
-        "08:30", "+08.50", "-12:45", "0830", "99:99", "1:5", "830", "0875", "12.345", "-"};
+    // Times of one line and columns of them, as spreadsheets, word
+    // processors and the window itself copy them, read or refused whole.
+    static const std::array<const char *, 22> times {"08:30", "+08.50", "-12:45", "0830", "99:99",
+        "1:5", "830", "0875", "12.345", "-", "8,5", "02:45:00 PM", "\u22121:30", "08:30:15",
+        "8:30\n-1:15\n\n0:45\n", "\n4:00", "8:30\t\n9:15\t\n", "01:00\t1.00\n00:20\t0.33\n",
+        "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n", "2:00\n3:00", "8:30 AM\t8.5\n-1:15\t-1.25\n",
+        "7,33333333333333"};
     UserEvent event;
     event.kind = UserEvent::Kind::Clipboard;
     const int roll = below(100);
@@ -391,7 +396,7 @@ UserEvent RandomUser::clipboardChange()
         for (int i = 0; i < length; ++i)
             event.clipboardText += QChar(char16_t(u'0' + below(10)));
     } else if (roll < 45) {
-        event.clipboardText = QString::fromLatin1(times[below(int(times.size()))]);
+        event.clipboardText = QString::fromUtf8(times[below(int(times.size()))]);
     } else if (roll < 60) {
         event.clipboardText = someText(12);
     } else if (roll < 70) {

@@ -19,9 +19,17 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "timecalc/clipboardtext.h"
+#include "timecalc/timerows.h"
+#include "widgets/fieldkeys.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+
 #include <array>
 #include <deque>
 #include <memory>
+#include <optional>
 
 // The whole window under many thousands of random user events. After each
 // event every field shows six well-formed cells; after each edit or key
@@ -72,6 +80,12 @@ private:
         int maxDialogs = 0;
         bool escapeTaken = false; // its release reaches no handler
         bool inMenu = false;
+        // A paste of times (not digits alone) into this field: the window
+        // fills the rows from its row down, or refuses the text whole.
+        int timesPasteInto = -1;
+        bool pasteRefused = false;
+        // The rows that the paste gives a time.
+        QList<int> pastedRows;
     };
 
     bool openWindow();
@@ -105,12 +119,27 @@ private:
     // field of the row was last entered (Escape's undo brings that back).
     QList<windowrules::Counted> m_counted;
     QList<windowrules::Counted> m_countedOnEntry;
+    // What the rows counted and showed, and the totals, before the last
+    // pasted times, while Escape can still take the paste back.
+    struct PasteUndo
+    {
+        int field;
+        bool modified; // the field's, before the paste
+        QList<windowrules::Counted> counted;
+        QStringList displays;
+        windowrules::Totals totals;
+        QList<int> rows;
+    };
+    std::optional<PasteUndo> m_pasteUndo;
+    // Works out which field a paste of times goes into, if the event pastes.
+    void expectPaste(const UserEvent &event, const Snapshot &before, Expectation &e) const;
     TFormStundenwandler::FormStyle m_style = TFormStundenwandler::fsNormal;
 
     // Counted during one event.
     int m_closeClicks = 0;
     int m_clearClicks = 0;
     int m_toggles = 0;
+    int m_pasteUndos = 0;
     // The item of the window's menu that a click on item `item` hits, as
     // EventSender counts them.
     QAction *windowMenuItem(int item) const;
@@ -218,9 +247,12 @@ bool TestWindowRandom::openWindow()
     connect(m_close, &QPushButton::clicked, this, [this] { ++m_closeClicks; });
     connect(m_clear, &QPushButton::clicked, this, [this] { ++m_clearClicks; });
     connect(toggle, &QAction::triggered, this, [this] { ++m_toggles; });
+    for (const TMaskEdit *field : m_fields)
+        connect(field, &TMaskEdit::pasteUndone, this, [this] { ++m_pasteUndos; });
     m_totals = {};
     m_counted = m_countedOnEntry =
         QList<windowrules::Counted>(TFormStundenwandler::RowCount, windowrules::Counted::Nothing);
+    m_pasteUndo.reset();
     m_style = TFormStundenwandler::fsNormal;
 
     m_form->show();
@@ -279,6 +311,7 @@ TestWindowRandom::Expectation TestWindowRandom::expectationFor(
     Expectation e;
     if (event.kind == UserEvent::Kind::Clipboard || event.kind == UserEvent::Kind::Compose)
         return e;
+    expectPaste(event, before, e);
     if (before.menuOpen) {
         // Keys and clicks go to the menu; its items neither close, clear
         // nor check anything.
@@ -299,7 +332,10 @@ TestWindowRandom::Expectation TestWindowRandom::expectationFor(
         if (key == Qt::Key_Escape) {
             // A modified field takes a plain Escape, or one with Shift, to
             // undo; otherwise a plain Escape presses the close button.
-            if (focusIndex >= 0 && before.modified && !(mods & ~Qt::ShiftModifier))
+            // So does a field whose pasted times Escape can take back.
+            const bool undoable =
+                before.modified || (m_pasteUndo && m_pasteUndo->field == focusIndex);
+            if (focusIndex >= 0 && undoable && !(mods & ~Qt::ShiftModifier))
                 e.escapeTaken = true;
             else if (mods == Qt::NoModifier)
                 e.closeBy = QStringLiteral("Escape");
@@ -360,6 +396,77 @@ TestWindowRandom::Expectation TestWindowRandom::expectationFor(
             e.clears = true;
     }
     return e;
+}
+
+void TestWindowRandom::expectPaste(
+    const UserEvent &event, const Snapshot &before, Expectation &e) const
+{
+    int into = -1;
+    if (event.kind == UserEvent::Kind::Key && !before.menuOpen && fieldIndex(before.focus) >= 0) {
+        const QKeyEvent key(QEvent::KeyPress, event.key, event.modifiers, event.text);
+        const FieldCommand command = fieldCommandFor(key);
+        if (command == FieldCommand::Paste || command == FieldCommand::PasteKey)
+            into = fieldIndex(before.focus);
+    } else if (before.menuField >= 0) {
+        const auto *menu = qobject_cast<const QMenu *>(QApplication::activePopupWidget());
+        QList<QAction *> items;
+        if (menu) {
+            for (QAction *action : menu->actions()) {
+                if (!action->isSeparator())
+                    items.append(action);
+            }
+        }
+        const QAction *action = nullptr;
+        if (event.kind == UserEvent::Kind::MenuClick && !items.isEmpty()) {
+            // As EventSender counts the items of the open menu.
+            action = items[event.item % items.size()];
+        } else if (event.kind == UserEvent::Kind::Key && menu) {
+            // A key in the menu: Enter on the active item, or the item's
+            // mnemonic when no other item has it. (Space activates nothing
+            // in the style of the tests.)
+            if (isKey(event.key, {Qt::Key_Return, Qt::Key_Enter})) {
+                action = menu->activeAction();
+            } else if (event.text.size() == 1 &&
+                !(event.modifiers & (Qt::ControlModifier | Qt::MetaModifier))) {
+                const QChar letter = event.text[0].toLower();
+                QList<const QAction *> hits;
+                for (const QAction *item : items) {
+                    const qsizetype amp = item->text().indexOf(u'&');
+                    if (amp >= 0 && amp + 1 < item->text().size() &&
+                        item->text()[amp + 1].toLower() == letter)
+                        hits << item;
+                }
+                if (hits.size() == 1)
+                    action = hits.first();
+            }
+        }
+        if (action && action->isEnabled() && action->text() == QStringLiteral("&Einfügen"))
+            into = before.menuField;
+    }
+    if (into < 0)
+        return;
+    const std::string text = QGuiApplication::clipboard()->text().toStdString();
+    if (timecalc::pasteKindOf(text) == timecalc::PasteKind::Cells)
+        return;
+    // Which rows the text gives a time; the values are for the window's own
+    // tests, the rows shown and the totals are checked here as after typing.
+    e.timesPasteInto = into;
+    const timecalc::ColumnReading reading = timecalc::readColumn(text,
+        isClock(into) ? timecalc::Column::Clock : timecalc::Column::Industrial,
+        QString(windowrules::clockSeparator).toStdString(),
+        QString(windowrules::industrialSeparator).toStdString(),
+        timecalc::TimeRows::rowsFrom(rowOf(into)));
+    e.pasteRefused = reading.error.has_value();
+    if (e.pasteRefused) {
+        // Each repeat of a paste key that reaches the field refuses again.
+        e.minDialogs = 1;
+        e.maxDialogs = 1 + event.repeats;
+        return;
+    }
+    for (int i = 0; i < int(reading.times.size()); ++i) {
+        if (reading.times[i])
+            e.pastedRows << rowOf(into) + i;
+    }
 }
 
 QString TestWindowRandom::describe(const QWidget *widget) const
@@ -457,7 +564,10 @@ void TestWindowRandom::verifyTyping(
         QVERIFY2(!digitsChanged && !signChanged, qPrintable(context));
 
     // The modified state: set by every change of the user (typing, a sign
-    // key, a paste), cleared by the undo of Escape.
+    // key, a paste), cleared by the undo of Escape; the undo of a paste
+    // brings back the state from before it (checked with the paste).
+    if (m_pasteUndos > 0)
+        return;
     if (expected.escapeTaken)
         QVERIFY2(!field->isModified(), qPrintable(context));
     else if (digitsChanged || signChanged)
@@ -482,8 +592,14 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
     const auto dialogCount = QStringLiteral("%1 error dialogs, expected %2 to %3");
     QVERIFY2(dialogs >= expected.minDialogs && dialogs <= expected.maxDialogs,
         qPrintable(dialogCount.arg(dialogs).arg(expected.minDialogs).arg(expected.maxDialogs)));
-    for (qsizetype i = dialogsBefore; i < m_boxes->count(); ++i)
-        QCOMPARE(m_boxes->shown()[i].text, TMaskEdit::entryErrorMessage);
+    for (qsizetype i = dialogsBefore; i < m_boxes->count(); ++i) {
+        const QString &text = m_boxes->shown()[i].text;
+        if (expected.pasteRefused)
+            QVERIFY2(
+                text.endsWith(QStringLiteral(" Es wurde nichts eingefügt.")), qPrintable(text));
+        else
+            QCOMPARE(text, TMaskEdit::entryErrorMessage);
+    }
     m_counts[QStringLiteral("error dialogs")] += int(dialogs);
 
     // Closing: exactly when the event pressed the close button.
@@ -512,7 +628,15 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
         QVERIFY2(!window->isVisible() || window == m_form.get() || window == popup,
             qPrintable(QStringLiteral("%1 is shown").arg(describe(window))));
     }
-    if (dialogs > 0) {
+    if (dialogs > 0 && expected.pasteRefused) {
+        // A refused paste changes nothing in its field, which keeps the
+        // focus; the release of its keys converts as any release does.
+        QCOMPARE(focus, before.focus.data());
+        const int index = fieldIndex(focus);
+        QCOMPARE(m_fields[index]->displayText(), before.displays[index]);
+        QCOMPARE(m_fields[index]->isModified(), before.modified);
+        ++m_counts[QStringLiteral("pastes refused")];
+    } else if (dialogs > 0) {
         // The incomplete field keeps the focus, its caret on the first
         // required cell that is blank.
         QCOMPARE(focus, before.focus.data());
@@ -545,10 +669,25 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
         editableIndex = before.menuField;
     else if (event.kind == UserEvent::Kind::Key || event.kind == UserEvent::Kind::Compose)
         editableIndex = fieldIndex(before.focus);
-    const bool edited = !expected.clears && editableIndex >= 0 &&
+    const bool pasted = expected.timesPasteInto >= 0 && !expected.pasteRefused;
+    const bool edited = !expected.clears && !pasted && editableIndex >= 0 &&
         m_fields[editableIndex]->displayText() != before.displays[editableIndex];
     // Escape's undo, by key or from the field's menu, ends the modified state.
-    const bool undone = !expected.clears && dialogs == 0 && editableIndex >= 0 &&
+    // Right after pasted times the undo, by Escape or the field's menu,
+    // takes back the paste: every row it filled, the totals, and the field's
+    // cells and modified state from before it; a further undo takes back
+    // what was typed before.
+    QVERIFY(m_pasteUndos <= 1);
+    std::optional<PasteUndo> pasteUndone;
+    if (m_pasteUndos == 1) {
+        QVERIFY2(m_pasteUndo && m_pasteUndo->field == editableIndex,
+            "a paste was taken back that Escape could no longer undo");
+        pasteUndone = std::exchange(m_pasteUndo, std::nullopt);
+    } else if (expected.escapeTaken && m_pasteUndo && m_pasteUndo->field == editableIndex &&
+        !(event.modifiers & ~(Qt::ShiftModifier | Qt::KeypadModifier | Qt::GroupSwitchModifier))) {
+        QFAIL("Escape right after pasted times did not take them back");
+    }
+    const bool undone = !pasteUndone && !expected.clears && dialogs == 0 && editableIndex >= 0 &&
         editableIndex == fieldIndex(before.focus) && before.modified &&
         !m_fields[editableIndex]->isModified() && (expected.escapeTaken || expected.inMenu);
     auto *releasedField = qobject_cast<TMaskEdit *>(released.data());
@@ -563,9 +702,36 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
     const int focusNow = fieldIndex(m_form->focusWidget());
     if (focusNow >= 0 && m_form->focusWidget() != before.focus)
         m_countedOnEntry[rowOf(focusNow)] = m_counted[rowOf(focusNow)];
+    // The paste's undo ends at the next edit or undo, when the focus moves
+    // on, and at Löschen.
+    if (edited || undone || expected.clears || m_form->focusWidget() != before.focus)
+        m_pasteUndo.reset();
     if (expected.clears) {
         m_counted.fill(windowrules::Counted::Nothing);
         m_countedOnEntry.fill(windowrules::Counted::Nothing);
+    } else if (pasteUndone) {
+        m_counted = pasteUndone->counted;
+    } else if (pasted) {
+        // Before the last paste: a repeated paste key pastes again over the
+        // rows the first one filled.
+        PasteUndo undo {expected.timesPasteInto, before.modified, m_counted, before.displays,
+            before.totals, expected.pastedRows};
+        const windowrules::Counted column = isClock(expected.timesPasteInto)
+            ? windowrules::Counted::Clock
+            : windowrules::Counted::Industrial;
+        for (const int row : expected.pastedRows)
+            m_counted[row] = column;
+        if (event.repeats > 0) {
+            undo.modified = m_fields[expected.timesPasteInto]->isModified();
+            undo.counted = m_counted;
+            for (int i = 0; i < FieldCount; ++i)
+                undo.displays[i] = m_fields[i]->displayText();
+            undo.totals = {m_totalClock->text(), m_totalIndustrial->text()};
+        }
+        // A paste that filled no row leaves nothing to take back.
+        if (!expected.pastedRows.isEmpty())
+            m_pasteUndo = undo;
+        ++m_counts[QStringLiteral("times pasted")];
     } else if (undone) {
         m_counted[rowOf(editableIndex)] = m_countedOnEntry[rowOf(editableIndex)];
     } else if (edited) {
@@ -583,7 +749,13 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
     }
     // Each converted row, with the field it was converted from.
     QMap<int, int> sources;
-    for (const int index : {releasedIndex, edited || undone ? editableIndex : -1}) {
+    if (pasted) {
+        for (const int row : expected.pastedRows)
+            sources[row] =
+                isClock(expected.timesPasteInto) ? row : row + TFormStundenwandler::RowCount;
+    }
+    const bool editConverts = (edited || undone) && !pasteUndone;
+    for (const int index : {releasedIndex, editConverts ? editableIndex : -1}) {
         if (index < 0)
             continue;
         const int row = rowOf(index);
@@ -599,7 +771,20 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
             break;
         }
     }
-    const auto converts = [&sources](int index) { return sources.contains(rowOf(index)); };
+    // The rows a paste filled come back as they were shown.
+    if (pasteUndone) {
+        QCOMPARE(m_fields[pasteUndone->field]->isModified(), pasteUndone->modified);
+        for (const int row : pasteUndone->rows) {
+            for (const int index : {row, row + int(TFormStundenwandler::RowCount)})
+                QCOMPARE(m_fields[index]->displayText(), pasteUndone->displays[index]);
+        }
+        m_totals = pasteUndone->totals;
+        ++m_counts[QStringLiteral("pastes undone")];
+    }
+    const auto converts = [&sources, &pasteUndone](int index) {
+        return sources.contains(rowOf(index)) ||
+            (pasteUndone && pasteUndone->rows.contains(rowOf(index)));
+    };
     const bool converted = !sources.isEmpty();
     if (m_toggles == 1) {
         m_style = m_style == TFormStundenwandler::fsNormal ? TFormStundenwandler::fsStayOnTop
@@ -620,11 +805,15 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
         QCOMPARE(after.windowId, before.windowId);
         QCOMPARE(after.geometry, before.geometry);
     }
-    // The rows copied by the window's menu or Ctrl+Shift+C, as the rows
-    // show them. Taken off the clipboard again: a column pasted back is the
-    // business of the window's own tests, not of this model.
+    // The rows copied by the window's menu or Ctrl+Shift+C (the window puts
+    // its own format beside the text), as the rows show them. Taken off the
+    // clipboard again: the round trip is the business of the window's own
+    // tests, not of this model; the random user pastes columns of its own.
     const QString copied = QGuiApplication::clipboard()->text();
-    if (copied.contains(u'\n') || copied.contains(u'\t')) {
+    const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
+    const QString rowsType = QString::fromLatin1(
+        timecalc::RowsMimeType.data(), qsizetype(timecalc::RowsMimeType.size()));
+    if (clip && clip->hasFormat(rowsType)) {
         QStringList displays;
         for (const TMaskEdit *field : m_fields)
             displays << field->displayText();
@@ -728,7 +917,7 @@ void TestWindowRandom::randomUserKeepsWindowConsistent()
         if (qEnvironmentVariableIsSet("STUNDENWANDLER_TRACE"))
             qInfo("%s", qUtf8Printable(m_log.back()));
 
-        m_closeClicks = m_clearClicks = m_toggles = 0;
+        m_closeClicks = m_clearClicks = m_toggles = m_pasteUndos = 0;
         const qsizetype dialogsBefore = boxes.count();
         const QPointer<QWidget> released = EventSender(m_form.get()).send(event);
         ++m_counts[QStringLiteral("events")];

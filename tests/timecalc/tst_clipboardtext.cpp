@@ -60,6 +60,10 @@ QByteArray problemName(PasteProblem problem)
         return "more than two decimals";
     case PasteProblem::SecondsNotZero:
         return "seconds not zero";
+    case PasteProblem::NotTwelveHourClock:
+        return "not 12-hour clock";
+    case PasteProblem::SignWithDayPeriod:
+        return "sign with AM/PM";
     case PasteProblem::NoRowLeft:
         return "no row left";
     }
@@ -85,12 +89,16 @@ private slots:
     void decimalTotalCopyText_data();
     void decimalTotalCopyText();
     void decimalTotalAgreesWithIndustrialTotal();
-    void isColumnText_data();
-    void isColumnText();
+    void pasteKind_data();
+    void pasteKind();
     void readColumn_data();
     void readColumn();
     void readColumnErrors_data();
     void readColumnErrors();
+    void calcClipboards_data();
+    void calcClipboards();
+    void privateRows_data();
+    void privateRows();
     void copiedTimesPasteBack_data();
     void copiedTimesPasteBack();
     void largeText_data();
@@ -214,33 +222,55 @@ void TestClipboardText::decimalTotalAgreesWithIndustrialTotal()
     }
 }
 
-void TestClipboardText::isColumnText_data()
+// Digits alone, after one sign at most, go into the cells by position;
+// everything else is read as times, a single line included.
+void TestClipboardText::pasteKind_data()
 {
     // clang-format off
     QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<bool>("expected");
+    QTest::addColumn<bool>("times");
 
     QTest::newRow("empty") << QByteArray("") << false;
-    QTest::newRow("one time") << QByteArray("8:30") << false;
-    QTest::newRow("one time and \\n") << QByteArray("8:30\n") << false;
-    QTest::newRow("one time and \\r\\n") << QByteArray("8:30\r\n") << false;
-    QTest::newRow("one time and \\r") << QByteArray("8:30\r") << false;
     QTest::newRow("only a line end") << QByteArray("\n") << false;
+    QTest::newRow("digits") << QByteArray("0830") << false;
+    QTest::newRow("one digit and \n") << QByteArray("5\n") << false;
+    QTest::newRow("digits and \r\n") << QByteArray("0830\r\n") << false;
+    QTest::newRow("digits and \r") << QByteArray("0830\r") << false;
+    QTest::newRow("digits after a sign") << QByteArray("-0830") << false;
+    QTest::newRow("digits after a plus") << QByteArray("+5") << false;
+    QTest::newRow("a sign alone") << QByteArray("-") << true;
+    QTest::newRow("two signs") << QByteArray("--0830") << true;
+    QTest::newRow("digits and two line ends") << QByteArray("0830\n\n") << true;
+    QTest::newRow("one time") << QByteArray("8:30") << true;
+    QTest::newRow("one time and \n") << QByteArray("8:30\n") << true;
+    QTest::newRow("one time and \r\n") << QByteArray("8:30\r\n") << true;
+    QTest::newRow("one time and \r") << QByteArray("8:30\r") << true;
+    QTest::newRow("industrial cell") << QByteArray("8,5") << true;
+    QTest::newRow("white space around digits") << QByteArray(" 0830") << true;
+    QTest::newRow("a letter") << QByteArray("8a") << true;
+    QTest::newRow("typographic minus") << QByteArray("\u22128") << true;
+    QTest::newRow("other-script digits") << QByteArray("\u0668") << true;
     QTest::newRow("two lines") << QByteArray("8:30\n9:00") << true;
-    QTest::newRow("two lines by \\r") << QByteArray("8:30\r9:00") << true;
+    QTest::newRow("two lines of digits") << QByteArray("8\n9") << true;
+    QTest::newRow("two lines by \r") << QByteArray("8:30\r9:00") << true;
     QTest::newRow("two line ends") << QByteArray("8:30\n\n") << true;
     QTest::newRow("\\r\\n\\r\\n") << QByteArray("\r\n\r\n") << true;
     QTest::newRow("one line with a tab") << QByteArray("8:30\t8,50") << true;
-    QTest::newRow("one line with a tab and \\n") << QByteArray("8:30\t8,50\n") << true;
+    QTest::newRow("one line with a tab and \n") << QByteArray("8:30\t8,50\n") << true;
     QTest::newRow("only a tab") << QByteArray("\t") << true;
     // clang-format on
 }
 
-void TestClipboardText::isColumnText()
+void TestClipboardText::pasteKind()
 {
     QFETCH(QByteArray, text);
-    QFETCH(bool, expected);
-    QCOMPARE(timecalc::isColumnText(view(text)), expected);
+    QFETCH(bool, times);
+    QCOMPARE(timecalc::pasteKindOf(view(text)) == PasteKind::Times, times);
+    if (!times) {
+        // What goes into the cells has no line end left.
+        const std::string_view cells = timecalc::withoutFinalLineEnd(view(text));
+        QVERIFY(cells.find_first_of("\r\n") == std::string_view::npos);
+    }
 }
 
 void TestClipboardText::readColumn_data()
@@ -292,6 +322,27 @@ void TestClipboardText::readColumn_data()
     QTest::newRow("blank lines beyond the rows") << QByteArray("1\n2\n\n \n\t\r\n\u00A0\n") << clock << colon << comma << 2 << Lines {"+1/0", "+2/0"};
     QTest::newRow("blank cells beyond the rows") << QByteArray("1\t1\n2\t2\n3\t\n4\t") << industrial << colon << comma << 2 << Lines {"+1/0", "+2/0"};
     QTest::newRow("no rows, only blank lines") << QByteArray("\n\n") << clock << colon << comma << 0 << Lines {};
+    // The 12-hour clock that English spreadsheets copy.
+    QTest::newRow("8:30 AM") << QByteArray("8:30 AM") << clock << colon << comma << 10 << Lines {"+8/30"};
+    QTest::newRow("08:30:00 AM") << QByteArray("08:30:00 AM") << clock << colon << comma << 10 << Lines {"+8/30"};
+    QTest::newRow("2:45 PM") << QByteArray("2:45 PM") << clock << colon << comma << 10 << Lines {"+14/45"};
+    QTest::newRow("02:45:00 PM") << QByteArray("02:45:00 PM") << clock << colon << comma << 10 << Lines {"+14/45"};
+    QTest::newRow("12:15:00 AM is 00:15") << QByteArray("12:15:00 AM") << clock << colon << comma << 10 << Lines {"+0/15"};
+    QTest::newRow("12:00 PM is noon") << QByteArray("12:00 PM") << clock << colon << comma << 10 << Lines {"+12/0"};
+    QTest::newRow("11:59 PM") << QByteArray("11:59 PM") << clock << colon << comma << 10 << Lines {"+23/59"};
+    QTest::newRow("any case, no space") << QByteArray("8:30am\n8:30Pm\n1:00pM") << clock << colon << comma << 10 << Lines {"+8/30", "+20/30", "+13/0"};
+    QTest::newRow("whole hour with AM") << QByteArray("8 AM") << clock << colon << comma << 10 << Lines {"+8/0"};
+    QTest::newRow("no-break space before PM") << QByteArray("8:30\u00A0PM") << clock << colon << comma << 10 << Lines {"+20/30"};
+    QTest::newRow("locale separator with PM") << QByteArray("8.30 PM") << clock << QByteArray(".") << comma << 10 << Lines {"+20/30"};
+    // The minus signs of word processors and web pages.
+    QTest::newRow("minus sign U+2212") << QByteArray("\u22121:30") << clock << colon << comma << 10 << Lines {"-1/30"};
+    QTest::newRow("en dash U+2013") << QByteArray("\u20131:30") << clock << colon << comma << 10 << Lines {"-1/30"};
+    QTest::newRow("industrial minus sign") << QByteArray("\u22121,25\n\u2013,5") << industrial << colon << comma << 10 << Lines {"-1/25", "-0/50"};
+    // Invisible marks around a value.
+    QTest::newRow("direction marks around") << QByteArray("\u200E-1:30\u200F\n\u200F8:30\u200E") << clock << colon << comma << 10 << Lines {"-1/30", "+8/30"};
+    QTest::newRow("byte order mark in front") << QByteArray("\uFEFF8,5") << industrial << colon << comma << 10 << Lines {"+8/50"};
+    QTest::newRow("marks and spaces mixed") << QByteArray(" \u200E\u00A0\u22122:00 \u200F") << clock << colon << comma << 10 << Lines {"-2/0"};
+    QTest::newRow("a mark alone is blank") << QByteArray("\u200E\n1:00") << clock << colon << comma << 10 << Lines {"keep", "+1/0"};
     // clang-format on
 }
 
@@ -364,6 +415,22 @@ void TestClipboardText::readColumnErrors_data()
     QTest::newRow("too many lines, industrial cell") << QByteArray("1\t1\n2\t\n3\t3") << industrial << 1 << QByteArray("no row left") << 3 << QByteArray("3\t3");
     QTest::newRow("no rows at all") << QByteArray("8:30") << clock << 0 << QByteArray("no row left") << 1 << QByteArray("8:30");
     QTest::newRow("first error wins over a later one") << QByteArray("1\n8:75\nabc\n4\n5") << clock << 3 << QByteArray("more than 59 minutes") << 2 << QByteArray("8:75");
+    QTest::newRow("13 PM") << QByteArray("13:00 PM") << clock << 10 << QByteArray("not 12-hour clock") << 1 << QByteArray("13:00 PM");
+    QTest::newRow("0 AM") << QByteArray("0:30 AM") << clock << 10 << QByteArray("not 12-hour clock") << 1 << QByteArray("0:30 AM");
+    QTest::newRow("100 PM") << QByteArray("100:00 PM") << clock << 10 << QByteArray("not 12-hour clock") << 1 << QByteArray("100:00 PM");
+    QTest::newRow("minus with AM") << QByteArray("1:00\n-8:30 AM") << clock << 10 << QByteArray("sign with AM/PM") << 2 << QByteArray("-8:30 AM");
+    QTest::newRow("plus with PM") << QByteArray("+8:30 PM") << clock << 10 << QByteArray("sign with AM/PM") << 1 << QByteArray("+8:30 PM");
+    QTest::newRow("seconds with PM") << QByteArray("02:45:15 PM") << clock << 10 << QByteArray("seconds not zero") << 1 << QByteArray("02:45:15 PM");
+    QTest::newRow("minutes above 59 with PM") << QByteArray("2:75 PM") << clock << 10 << QByteArray("more than 59 minutes") << 1 << QByteArray("2:75 PM");
+    QTest::newRow("AM alone") << QByteArray("AM") << clock << 10 << QByteArray("not a time") << 1 << QByteArray("AM");
+    QTest::newRow("A M apart") << QByteArray("8:30 A M") << clock << 10 << QByteArray("not a time") << 1 << QByteArray("8:30 A M");
+    QTest::newRow("AM in the industrial column") << QByteArray("8,5 AM") << industrial << 10 << QByteArray("not a time") << 1 << QByteArray("8,5 AM");
+    QTest::newRow("two minus signs") << QByteArray("\u2212\u22121:30") << clock << 10 << QByteArray("not a time") << 1 << QByteArray("\u2212\u22121:30");
+    QTest::newRow("em dash is no minus") << QByteArray("\u20141:30") << clock << 10 << QByteArray("not a time") << 1 << QByteArray("\u20141:30");
+    QTest::newRow("a mark inside is shown by its code") << QByteArray("8\u200E:30") << clock << 10 << QByteArray("not a time") << 1 << QByteArray("8<U+200E>:30");
+    QTest::newRow("marks around an unread value shown") << QByteArray("\uFEFF\u200Fabc\u200E") << clock << 10 << QByteArray("not a time") << 1 << QByteArray("<U+FEFF><U+200F>abc<U+200E>");
+    QTest::newRow("a zero-width space is no white space") << QByteArray("\u200B8:30") << clock << 10 << QByteArray("not a time") << 1 << QByteArray("<U+200B>8:30");
+    QTest::newRow("a shown code counts as one character") << repeated("\u200B", 41) << clock << 10 << QByteArray("not a time") << 1 << repeated("<U+200B>", 39) + "…";
     QTest::newRow("first error wins over rows") << QByteArray("1\n2\nabc") << clock << 2 << QByteArray("no row left") << 3 << QByteArray("abc");
     // clang-format on
 }
@@ -386,6 +453,112 @@ void TestClipboardText::readColumnErrors()
     QCOMPARE(error.line, static_cast<std::size_t>(line));
     QCOMPARE(bytes(error.lineText), lineText);
     QCOMPARE(error.rowsAvailable, static_cast<std::size_t>(rows));
+}
+
+// Clipboards as LibreOffice Calc 7.4 writes them (German and English),
+// read for either column: a column exactly, and a single cell like a line
+// of a column, with or without the line end.
+void TestClipboardText::calcClipboards_data()
+{
+    // clang-format off
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<Column>("column");
+    QTest::addColumn<Lines>("expected");
+    QTest::addColumn<QByteArray>("problem"); // empty: read
+
+    const auto clock = Column::Clock;
+    const auto industrial = Column::Industrial;
+    const QByteArray read;
+
+    QTest::newRow("times with seconds") << QByteArray("08:30:00\n07:45:00\n-1:15\n00:30:00\n") << clock << Lines {"+8/30", "+7/45", "-1/15", "+0/30"} << read;
+    QTest::newRow("times over a day") << QByteArray("25:30:00\n99:59:00\n48:00:00\n-30:15:00\n") << clock << Lines {"+25/30", "+99/59", "+48/0", "-30/15"} << read;
+    const QByteArray german("08:30:00\t1,5\n07:45:00\t2,25\n-1:15\t-0,75\n");
+    QTest::newRow("German rows, clock") << german << clock << Lines {"+8/30", "+7/45", "-1/15"} << read;
+    QTest::newRow("German rows, industrial") << german << industrial << Lines {"+1/50", "+2/25", "-0/75"} << read;
+    const QByteArray gaps("08:30:00\t8,5\n\t1,25\n07:45:00\t\n\t\n");
+    QTest::newRow("empty cells, clock") << gaps << clock << Lines {"+8/30", "keep", "+7/45", "keep"} << read;
+    QTest::newRow("empty cells, industrial") << gaps << industrial << Lines {"+8/50", "+1/25", "keep", "keep"} << read;
+    const QByteArray english("08:30:00 AM\t8.5\n-01:15:00\t-1.25\n02:45:00 PM\t14.75\n");
+    QTest::newRow("English rows, clock") << english << clock << Lines {"+8/30", "-1/15", "+14/45"} << read;
+    QTest::newRow("English rows, industrial") << english << industrial << Lines {"+8/50", "-1/25", "+14/75"} << read;
+    QTest::newRow("a third of an hour") << QByteArray("7,33333333333333") << industrial << Lines {} << QByteArray("more than two decimals");
+    for (const QByteArray &end : {QByteArray(), QByteArray("\n")}) {
+        const QByteArray tail = end.isEmpty() ? QByteArray() : QByteArray(" and \\n");
+        QTest::addRow("8,5%s", tail.constData()) << "8,5" + end << industrial << Lines {"+8/50"} << read;
+        QTest::addRow("8%s", tail.constData()) << "8" + end << industrial << Lines {"+8/0"} << read;
+        QTest::addRow("02:45:00 PM%s", tail.constData()) << "02:45:00 PM" + end << clock << Lines {"+14/45"} << read;
+        QTest::addRow("12:15:00 AM%s", tail.constData()) << "12:15:00 AM" + end << clock << Lines {"+0/15"} << read;
+        QTest::addRow("08:30:15%s", tail.constData()) << "08:30:15" + end << clock << Lines {} << QByteArray("seconds not zero");
+        QTest::addRow("100:00%s", tail.constData()) << "100:00" + end << clock << Lines {} << QByteArray("more than 99 hours");
+        QTest::addRow("1:5%s", tail.constData()) << "1:5" + end << clock << Lines {} << QByteArray("not a time");
+    }
+    // clang-format on
+}
+
+void TestClipboardText::calcClipboards()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(Column, column);
+    QFETCH(Lines, expected);
+    QFETCH(QByteArray, problem);
+    const ColumnReading reading = timecalc::readColumn(view(text), column, ":", ",", 10);
+    QCOMPARE(reading.error ? problemName(reading.error->problem) : QByteArray(), problem);
+    QCOMPARE(timesOf(reading), expected);
+}
+
+// The rows' private text: written as the rows count and read back as
+// written; anything else, or more rows than fit, is not read at all.
+void TestClipboardText::privateRows_data()
+{
+    // clang-format off
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("plain"); // beside it on the clipboard
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<Lines>("expected"); // "C+8/30"
+    QTest::addColumn<bool>("read");
+
+    const QByteArray two("08:30\t8,50\n-00:01\t-0,01\n");
+    QTest::newRow("clock and industrial") << QByteArray("C+8:30\nI-0:1\n") << two << 10 << Lines {"C+8/30", "I-0/1"} << true;
+    QTest::newRow("beside another plain text") << QByteArray("C+8:30\nI-0:1\n") << QByteArray("08:30\t8,5\n-00:01\t-0,01\n") << 10 << Lines {} << false;
+    QTest::newRow("beside the plain text of another separator") << QByteArray("C+8:30\nI-0:1\n") << QByteArray("08:30\t8.50\n-00:01\t-0.01\n") << 10 << Lines {} << false;
+    QTest::newRow("nothing copied") << QByteArray("") << QByteArray("") << 10 << Lines {} << true;
+    QTest::newRow("exactly the rows") << QByteArray("C+1:0\nC+2:0\n") << QByteArray("01:00\t1,00\n02:00\t2,00\n") << 2 << Lines {"C+1/0", "C+2/0"} << true;
+    QTest::newRow("more rows than fit") << QByteArray("C+1:0\nC+2:0\n") << QByteArray("01:00\t1,00\n02:00\t2,00\n") << 1 << Lines {} << false;
+    QTest::newRow("99 hundredths") << QByteArray("I+99:99\n") << QByteArray("99:59\t99,99\n") << 10 << Lines {"I+99/99"} << true;
+    QTest::newRow("no final line end") << QByteArray("C+8:30") << QByteArray("08:30\t8,50\n") << 10 << Lines {} << false;
+    QTest::newRow("60 minutes") << QByteArray("C+8:60\n") << QByteArray("08:60\t9,00\n") << 10 << Lines {} << false;
+    QTest::newRow("100 hours") << QByteArray("I+100:0\n") << QByteArray("100:00\t100,00\n") << 10 << Lines {} << false;
+    QTest::newRow("no sign") << QByteArray("C8:30\n") << QByteArray("08:30\t8,50\n") << 10 << Lines {} << false;
+    QTest::newRow("other column") << QByteArray("X+8:30\n") << QByteArray("08:30\t8,50\n") << 10 << Lines {} << false;
+    QTest::newRow("white space") << QByteArray("C+8: 30\n") << QByteArray("08:30\t8,50\n") << 10 << Lines {} << false;
+    QTest::newRow("a spreadsheet's text") << QByteArray("08:30\t8,50\n") << QByteArray("08:30\t8,50\n") << 10 << Lines {} << false;
+    // clang-format on
+}
+
+void TestClipboardText::privateRows()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, plain);
+    QFETCH(int, rows);
+    QFETCH(Lines, expected);
+    QFETCH(bool, read);
+    const auto counted =
+        readRowsPrivateText(view(text), view(plain), ",", static_cast<std::size_t>(rows));
+    QCOMPARE(counted.has_value(), read);
+    if (!counted)
+        return;
+    Lines lines;
+    for (const TimeRows::CountedTime &row : *counted)
+        lines << QByteArray(row.column == Column::Clock ? "C" : "I") +
+                (row.time.negative ? "-" : "+") + QByteArray::number(row.time.hours) + "/" +
+                QByteArray::number(row.time.part);
+    QCOMPARE(lines, expected);
+
+    // What the rows write for what they count reads back as the same rows.
+    TimeRows model;
+    model.pasteRows(0, *counted);
+    QCOMPARE(bytes(rowsPrivateText(model)), text);
+    QCOMPARE(bytes(rowsCopyText(model, ",")), plain);
 }
 
 void TestClipboardText::copiedTimesPasteBack_data()
@@ -504,28 +677,43 @@ void TestClipboardText::message_data()
 
     QTest::newRow("not a clock time") << QByteArray("8:30\nabc") << clock << 10
         << QByteArray("Zeile 2 („abc“) ist keine gültige Uhrzeit. Es wurde nichts eingefügt.");
-    QTest::newRow("not an industrial time") << QByteArray("8:30") << industrial << 10
+    QTest::newRow("not an industrial time") << QByteArray("8:30\n1") << industrial << 10
         << QByteArray("Zeile 1 („8:30“) ist keine gültige Industriezeit. Es wurde nichts eingefügt.");
+    // A text of one line is named by its text alone.
+    QTest::newRow("one line, more than 59 minutes") << QByteArray("8:75") << clock << 10
+        << QByteArray("„8:75“ ist keine gültige Uhrzeit: mehr als 59 Minuten. Es wurde nichts eingefügt.");
+    QTest::newRow("one line with its line end") << QByteArray("8:30\n") << industrial << 10
+        << QByteArray("„8:30“ ist keine gültige Industriezeit. Es wurde nichts eingefügt.");
+    QTest::newRow("one line with a tab") << QByteArray("8:30\tacht") << industrial << 10
+        << QByteArray("„8:30\tacht“ ist keine gültige Industriezeit. Es wurde nichts eingefügt.");
+    QTest::newRow("a third of an hour") << QByteArray("7,33333333333333") << industrial << 10
+        << QByteArray("„7,33333333333333“ ist keine gültige Industriezeit: mehr als zwei Nachkommastellen. Es wurde nichts eingefügt.");
+    QTest::newRow("13 PM") << QByteArray("13:00 PM") << clock << 10
+        << QByteArray("„13:00 PM“ ist keine gültige Uhrzeit: mit AM oder PM gehen die Stunden von 1 bis 12. Es wurde nichts eingefügt.");
+    QTest::newRow("sign with AM") << QByteArray("1:00\n-1:00 AM") << clock << 10
+        << QByteArray("Zeile 2 („-1:00 AM“) ist keine gültige Uhrzeit: eine Uhrzeit mit AM oder PM hat kein Vorzeichen. Es wurde nichts eingefügt.");
+    QTest::newRow("an invisible mark shown") << QByteArray("\u200Eacht") << clock << 10
+        << QByteArray("„<U+200E>acht“ ist keine gültige Uhrzeit. Es wurde nichts eingefügt.");
     QTest::newRow("more than 59 minutes") << QByteArray("1\n2\n8:75") << clock << 10
         << QByteArray("Zeile 3 („8:75“) ist keine gültige Uhrzeit: mehr als 59 Minuten. Es wurde nichts eingefügt.");
     QTest::newRow("more than 99 hours, clock") << QByteArray("120:00") << clock << 10
-        << QByteArray("Zeile 1 („120:00“) ist keine gültige Uhrzeit: mehr als 99 Stunden. Es wurde nichts eingefügt.");
+        << QByteArray("„120:00“ ist keine gültige Uhrzeit: mehr als 99 Stunden. Es wurde nichts eingefügt.");
     QTest::newRow("more than 99 hours, industrial") << QByteArray("120,5") << industrial << 10
-        << QByteArray("Zeile 1 („120,5“) ist keine gültige Industriezeit: mehr als 99 Stunden. Es wurde nichts eingefügt.");
+        << QByteArray("„120,5“ ist keine gültige Industriezeit: mehr als 99 Stunden. Es wurde nichts eingefügt.");
     QTest::newRow("more than two decimals") << QByteArray("8,125") << industrial << 10
-        << QByteArray("Zeile 1 („8,125“) ist keine gültige Industriezeit: mehr als zwei Nachkommastellen. Es wurde nichts eingefügt.");
+        << QByteArray("„8,125“ ist keine gültige Industriezeit: mehr als zwei Nachkommastellen. Es wurde nichts eingefügt.");
     QTest::newRow("seconds") << QByteArray("8:30:15") << clock << 10
-        << QByteArray("Zeile 1 („8:30:15“) ist keine gültige Uhrzeit: Sekunden müssen „00“ sein. Es wurde nichts eingefügt.");
+        << QByteArray("„8:30:15“ ist keine gültige Uhrzeit: Sekunden müssen „00“ sein. Es wurde nichts eingefügt.");
     QTest::newRow("too many lines") << QByteArray("1\n2\n3\n4\n5") << clock << 4
         << QByteArray("Zeile 5 („5“) passt nicht mehr hinein: Ab diesem Feld sind nur noch 4 Zeilen frei. Es wurde nichts eingefügt.");
     QTest::newRow("too many lines for one row") << QByteArray("1\t1\n2\t2") << industrial << 1
         << QByteArray("Zeile 2 („2\t2“) passt nicht mehr hinein: Ab diesem Feld ist nur noch eine Zeile frei. Es wurde nichts eingefügt.");
     QTest::newRow("no row") << QByteArray("1") << clock << 0
-        << QByteArray("Zeile 1 („1“) passt nicht mehr hinein: Ab diesem Feld ist keine Zeile frei. Es wurde nichts eingefügt.");
+        << QByteArray("„1“ passt nicht mehr hinein: Ab diesem Feld ist keine Zeile frei. Es wurde nichts eingefügt.");
     QTest::newRow("long line cut") << "abc" + repeated("0", 100) << clock << 10
-        << "Zeile 1 („abc" + repeated("0", 36) + "…“) ist keine gültige Uhrzeit. Es wurde nichts eingefügt.";
+        << "„abc" + repeated("0", 36) + "…“ ist keine gültige Uhrzeit. Es wurde nichts eingefügt.";
     QTest::newRow("line with a line separator stays one line") << QByteArray("8\u2028:30") << clock << 10
-        << QByteArray("Zeile 1 („8\uFFFD:30“) ist keine gültige Uhrzeit. Es wurde nichts eingefügt.");
+        << QByteArray("„8\uFFFD:30“ ist keine gültige Uhrzeit. Es wurde nichts eingefügt.");
     // clang-format on
 }
 

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Tests of the rows model: which field of a row counts, what an edit, a sign
-// key, Escape's undo, a key release and Löschen do to a row, and the totals
-// taken from what the rows count.
+// key, Escape's undo, a key release, a pasted column and its undo and
+// Löschen do to a row, and the totals taken from what the rows count.
 
 #include "timecalc/timerows.h"
 
 #include <QtTest>
+
+#include <optional>
+#include <vector>
 
 using namespace timecalc;
 
@@ -36,8 +39,25 @@ QString countedOf(const TimeRows::Row &row)
     return *row.counted == Column::Clock ? QStringLiteral("C") : QStringLiteral("I");
 }
 
+// "+8/30" for plus 8 hours and 30 minutes (or hundredths), "keep" for a
+// row that a pasted column leaves as it is.
+std::optional<PastedTime> pastedOf(QStringView text)
+{
+    if (text == u"keep")
+        return std::nullopt;
+    const qsizetype slash = text.indexOf(u'/');
+    return PastedTime {
+        text.startsWith(u'-'), text.sliced(1, slash - 1).toInt(), text.sliced(slash + 1).toInt()};
+}
+
+// What the last "paste" step returned.
+std::size_t lastPasted = 0;
+// What the last "undopaste" step returned.
+bool lastUndone = false;
+
 // Steps, each "enter ROW", "edit ROW C|I VALUE", "undo ROW C|I VALUE",
-// "convert ROW C|I" or "clear", separated by ";".
+// "convert ROW C|I", "paste ROW C|I TIME,TIME,...", "undopaste" or "clear",
+// separated by ";".
 void perform(TimeRows &rows, const QString &steps)
 {
     for (const QString &step : steps.split(u';', Qt::SkipEmptyParts)) {
@@ -45,6 +65,10 @@ void perform(TimeRows &rows, const QString &steps)
         const QString &verb = words.at(0);
         if (verb == u"clear") {
             rows.clear();
+            continue;
+        }
+        if (verb == u"undopaste") {
+            lastUndone = rows.undoPaste();
             continue;
         }
         const int row = words.at(1).toInt();
@@ -56,7 +80,12 @@ void perform(TimeRows &rows, const QString &steps)
             rows.undo(row, columnOf(words.at(2)), valueOf(words.at(3)));
         else if (verb == u"convert")
             rows.convert(row, columnOf(words.at(2)));
-        else
+        else if (verb == u"paste") {
+            std::vector<std::optional<PastedTime>> times;
+            for (const QString &time : words.at(3).split(u','))
+                times.push_back(pastedOf(time));
+            lastPasted = rows.pasteColumn(row, columnOf(words.at(2)), times);
+        } else
             QFAIL(qPrintable(QStringLiteral("no step \"%1\"").arg(step)));
     }
 }
@@ -72,6 +101,8 @@ private slots:
     void rowRules();
     void totalsAddWhatRowsCount_data();
     void totalsAddWhatRowsCount();
+    void pastedColumn_data();
+    void pastedColumn();
 };
 
 // What a row shows and counts after the user's steps; row 0 is looked at.
@@ -183,6 +214,81 @@ void TestTimeRows::totalsAddWhatRowsCount()
     perform(rows, steps);
     QCOMPARE(QString::fromStdString(clockTotalText(rows.total())), clockTotal);
     QCOMPARE(QString::fromStdString(industrialTotalText(rows.total())), industrialTotal);
+}
+
+// A pasted column gives each row what typing its value would give, counts
+// the rows it filled, and is undone whole until the next step of the user.
+void TestTimeRows::pastedColumn_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("steps");
+    // Rows 0 to 3, each "COUNTED CLOCK INDUSTRIAL".
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<int>("pasted"); // what the last paste returned
+    QTest::addColumn<bool>("undone"); // what the last undopaste returned
+    QTest::addColumn<QString>("clockTotal");
+
+    using L = QStringList;
+    const QString empty = QStringLiteral("- + +");
+    QTest::newRow("clock column with a gap")
+        << "paste 0 C +8/30,keep,-1/15" << L {"C +0830 +0850", empty, "C -0115 -0125", empty} << 2 << false << "07:15";
+    QTest::newRow("industrial column from row 1")
+        << "paste 1 I +0/1,-2/50" << L {empty, "I +0001 +0001", "I -0230 -0250", empty} << 2 << false << "-02:29";
+    QTest::newRow("one line is as typing its value")
+        << "paste 0 C -8/30;edit 1 C -0830" << L {"C -0830 -0850", "C -0830 -0850", empty, empty} << 1 << false << "-17:00";
+    QTest::newRow("a pasted row counts the pasted column")
+        << "edit 0 I +0001;paste 0 C +2/0" << L {"C +0200 +0200", empty, empty, empty} << 1 << false << "02:00";
+    QTest::newRow("only blanks fill nothing")
+        << "edit 1 C +0100;paste 0 C keep,keep" << L {empty, "C +0100 +0100", empty, empty} << 0 << false << "01:00";
+    QTest::newRow("the last row")
+        << "paste 9 I +1/50" << L {empty, empty, empty, empty} << 1 << false << "01:30";
+    QTest::newRow("undone whole")
+        << "edit 0 C +0100;edit 2 I +0050;paste 0 C +2/0,+3/0,+4/0;undopaste"
+        << L {"C +0100 +0100", empty, "I +0030 +0050", empty} << 3 << true << "01:30";
+    QTest::newRow("undone only once")
+        << "edit 0 C +0100;paste 0 C +2/0;undopaste;undopaste" << L {"C +0100 +0100", empty, empty, empty} << 1 << false << "01:00";
+    QTest::newRow("an edit ends the undo")
+        << "paste 0 C +2/0;edit 1 C +0300;undopaste" << L {"C +0200 +0200", "C +0300 +0300", empty, empty} << 1 << false << "05:00";
+    QTest::newRow("entering a field ends the undo")
+        << "paste 0 C +2/0;enter 1;undopaste" << L {"C +0200 +0200", empty, empty, empty} << 1 << false << "02:00";
+    QTest::newRow("clear ends the undo")
+        << "paste 0 C +2/0;clear;undopaste" << L {empty, empty, empty, empty} << 1 << false << "00:00";
+    QTest::newRow("nothing to undo") << "undopaste" << L {empty, empty, empty, empty} << 0 << false << "00:00";
+    QTest::newRow("blanks keep the undo of the paste before")
+        << "paste 0 C +2/0;paste 1 C keep;undopaste" << L {empty, empty, empty, empty} << 0 << true << "00:00";
+    // The field's own undo stays behind the paste's: as the row was entered.
+    QTest::newRow("undo of the paste, then of the typing")
+        << "enter 2;edit 2 C +0830;paste 2 C +2/0,+3/0;undopaste;undo 2 C +"
+        << L {empty, empty, "- + +0000", empty} << 2 << true << "00:00";
+    QTest::newRow("typed over the paste, then undone")
+        << "enter 2;edit 2 C +0830;paste 2 C +1/0,+2/0;edit 2 C +0130;undo 2 C +"
+        << L {empty, empty, "- + +0000", "C +0200 +0200"} << 2 << false << "02:00";
+    QTest::newRow("a paste below leaves the pasted row's undo")
+        << "enter 2;edit 2 C +1___;paste 2 C keep,+4/0;undopaste"
+        << L {empty, empty, "C +1___ +0000", empty} << 1 << true << "00:00";
+    // clang-format on
+}
+
+void TestTimeRows::pastedColumn()
+{
+    QFETCH(QString, steps);
+    QFETCH(QStringList, shown);
+    QFETCH(int, pasted);
+    QFETCH(bool, undone);
+    QFETCH(QString, clockTotal);
+
+    lastPasted = 0;
+    lastUndone = false;
+    TimeRows rows;
+    perform(rows, steps);
+    for (int i = 0; i < int(shown.size()); ++i) {
+        const TimeRows::Row &row = rows.row(i);
+        QCOMPARE(
+            countedOf(row) + u' ' + textOf(row.clock) + u' ' + textOf(row.industrial), shown[i]);
+    }
+    QCOMPARE(lastPasted, std::size_t(pasted));
+    QCOMPARE(lastUndone, undone);
+    QCOMPARE(QString::fromStdString(clockTotalText(rows.total())), clockTotal);
 }
 
 QTEST_GUILESS_MAIN(TestTimeRows)

@@ -24,8 +24,6 @@ private slots:
     void masks_data();
     void masks();
     void characterAtReadsSurrogatePairAsOne();
-    void wholeTime_data();
-    void wholeTime();
 };
 
 namespace {
@@ -60,11 +58,6 @@ void apply(TimeCells &cells, const QString &operation)
         cutText = cells.cut();
     } else if (operation.startsWith(QLatin1String("Paste:"))) {
         cells.paste(QStringView(operation).sliced(6));
-    } else if (operation.startsWith(QLatin1String("Whole:"))) {
-        if (const auto time = cells.wholeTimeOf(QStringView(operation).sliced(6)))
-            cells.pasteWholeTime(time->digits);
-        else
-            QFAIL(qPrintable(operation + QStringLiteral(" is no whole time")));
     } else if (operation.startsWith(QLatin1String("UserMask:"))) {
         QVERIFY(cells.setMaskByUser(operation.sliced(9)));
     } else if (operation.startsWith(QLatin1String("Select:")) ||
@@ -136,11 +129,8 @@ void TestTimeCells::operations_data()
     QTest::newRow("paste is undone by revert") << clock << "0830" << L {"Paste:9", "5", "Revert"} << "+08:30" << 4 << 5 << false;
     QTest::newRow("empty paste blanks the selection") << clock << "0830" << L {"Select:1,5", "Paste:"} << "+__:__" << 1 << 2 << true;
     QTest::newRow("paste behind the last cell") << clock << "0830" << L {"Select:6,0", "Paste:12"} << "+08:30" << 6 << 6 << false;
-    QTest::newRow("whole time in any selection") << clock << "" << L {"Select:4,1", "Whole:8:30"} << "+08:30" << 6 << 6 << true;
-    QTest::newRow("whole industrial time") << industrial << "0830" << L {"Whole:12,75"} << "+12.75" << 6 << 6 << true;
     // The tens of the minutes of a clock field take 0 to 5, whatever the path.
     QTest::newRow("minute tens: paste by position") << clock << "" << L {"Paste:0875"} << "+08:_5" << 6 << 6 << true;
-    QTest::newRow("minute tens: whole time") << clock << "" << L {"Whole:8:75"} << "+08:_5" << 6 << 6 << true;
     QTest::newRow("minute tens: typed over a selection") << clock << "08" << L {"Select:3,2", "7"} << "+__:08" << 3 << 5 << false;
     QTest::newRow("minute tens: the next digit fits") << clock << "" << L {"08", "Select:3,2", "75"} << "+08:5_" << 5 << 6 << true;
     QTest::newRow("minute tens: 5 fits") << clock << "" << L {"0859"} << "+08:59" << 6 << 6 << true;
@@ -262,53 +252,6 @@ void TestTimeCells::characterAtReadsSurrogatePairAsOne()
     // A lone surrogate stays itself; no cell takes it either.
     QCOMPARE(TimeCells::characterAt(text, index), QChar(0xD800));
     QCOMPARE(index, text.size());
-}
-
-void TestTimeCells::wholeTime_data()
-{
-    // clang-format off
-    QTest::addColumn<QString>("mask");
-    QTest::addColumn<QChar>("timeSeparator");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("sign"); // empty: no sign; "none": no whole time
-    QTest::addColumn<QString>("digits");
-
-    const QString clock = timeMask(TimeNotation::Clock, TimeSign::Plus);
-    const QString industrial = timeMask(TimeNotation::Industrial, TimeSign::Plus);
-    QTest::newRow("one hour digit") << clock << QChar(u':') << "8:30" << "" << "0830";
-    QTest::newRow("sign and white space") << clock << QChar(u':') << " -12:45\n" << "-" << "1245";
-    QTest::newRow("plus") << clock << QChar(u':') << "+01:00" << "+" << "0100";
-    QTest::newRow("locale separator") << clock << QChar(u'.') << "8.30" << "" << "0830";
-    QTest::newRow("':' with another separator") << clock << QChar(u'.') << "8:30" << "" << "0830";
-    QTest::newRow("industrial point") << industrial << QChar(u':') << "8.50" << "" << "0850";
-    QTest::newRow("industrial comma") << industrial << QChar(u':') << "-8,50" << "-" << "0850";
-    QTest::newRow("clock text in industrial") << industrial << QChar(u':') << "8:30" << "none" << "";
-    QTest::newRow("industrial text in clock") << clock << QChar(u':') << "8.50" << "none" << "";
-    QTest::newRow("digits only") << clock << QChar(u':') << "0830" << "none" << "";
-    QTest::newRow("three hour digits") << clock << QChar(u':') << "108:30" << "none" << "";
-    QTest::newRow("one minute digit") << clock << QChar(u':') << "8:3" << "none" << "";
-    QTest::newRow("two signs") << clock << QChar(u':') << "--8:30" << "none" << "";
-    QTest::newRow("other digits") << clock << QChar(u':') << QString::fromUtf8("\u0668:30") << "none" << "";
-    QTest::newRow("empty") << clock << QChar(u':') << "" << "none" << "";
-    // clang-format on
-}
-
-void TestTimeCells::wholeTime()
-{
-    QFETCH(QString, mask);
-    QFETCH(QChar, timeSeparator);
-    QFETCH(QString, text);
-    QFETCH(QString, sign);
-    QFETCH(QString, digits);
-    TimeCells cells;
-    cells.setTimeSeparator(timeSeparator);
-    cells.setMask(mask);
-    const auto time = cells.wholeTimeOf(text);
-    QCOMPARE(bool(time), sign != QLatin1String("none"));
-    if (!time)
-        return;
-    QCOMPARE(time->sign.isNull() ? QString() : QString(time->sign), sign);
-    QCOMPARE(time->digits, digits);
 }
 
 QTEST_GUILESS_MAIN(TestTimeCells)

@@ -57,6 +57,8 @@ private slots:
     void copyPutsSelectedCellsOnClipboard_data();
     void copyPutsSelectedCellsOnClipboard();
     void pasteOfHugeTextStopsAtLastCell();
+    void signIsAValue_data();
+    void signIsAValue();
     void wordMoveSelectsCellOnRelease();
     void wordBoundariesAreThoseOfLineEdit();
 
@@ -353,21 +355,25 @@ void TestTMaskEdit::keySequences_data()
     QTest::newRow("cut with Shift+Delete") << plusClock << "0830" << 2 << none << "<Shift+Del>" << "+0_:30" << "0 30" << 2 << 1 << true << 0;
     // A paste is the user's change: modified, and undone by Escape.
     QTest::newRow("paste 1234 after Tab") << plusClock << "" << AfterTab << "1234" << "<Ctrl+V>" << "+12:34" << "1234" << 6 << 0 << true << 0;
-    QTest::newRow("paste letter blanks cell") << plusClock << "0830" << 4 << "a5" << "<Ctrl+V>" << "+08:_5" << "08 5" << 6 << 0 << true << 0;
+    // Digits after one sign at most go in by position, as typing them would.
+    QTest::newRow("paste digits and a line end") << plusClock << "" << AfterTab << "12\n" << "<Ctrl+V>" << "+12:__" << "12  " << 3 << 1 << true << 0;
+    QTest::newRow("paste digits after a minus") << plusClock << "" << AfterTab << "-0830" << "<Ctrl+V>" << "-08:30" << "0830" << 6 << 0 << true << 0;
     QTest::newRow("paste stops at end of text") << plusClock << "0830" << 2 << "9" << "<Ctrl+V>" << "+09:30" << "0930" << 3 << 1 << true << 0;
     QTest::newRow("paste empty text blanks selection") << plusClock << "0830" << AfterTab << "" << "<Ctrl+V>" << "+__:__" << "" << 0 << 1 << true << 0;
     QTest::newRow("paste at end") << plusClock << "0830" << 6 << "12" << "<Ctrl+V>" << "+08:30" << "0830" << 6 << 0 << false << 0;
     QTest::newRow("paste is undone by Escape") << plusClock << "0830" << 1 << "12" << "7<Left><Ctrl+V><Right>5<Esc>" << "+08:30" << "0830" << 1 << 1 << false << 0;
-    QTest::newRow("paste emoji") << plusClock << "" << 1 << QString::fromUtf8("😀1") << "<Ctrl+V>" << "+_1:__" << "1  " << 3 << 1 << true << 0;
+
     QTest::newRow("paste digits over the minute tens") << plusClock << "" << AfterTab << "0875" << "<Ctrl+V>" << "+08:_5" << "08 5" << 6 << 0 << true << 0;
-    // A whole time goes into its cells wherever the caret stands.
-    QTest::newRow("paste whole time") << plusClock << "" << 4 << "8:30" << "<Ctrl+V>" << "+08:30" << "0830" << 6 << 0 << true << 0;
-    QTest::newRow("paste whole time with sign") << plusClock << "" << AfterTab << "+12:34" << "<Shift+Ins>" << "+12:34" << "1234" << 6 << 0 << true << 0;
-    QTest::newRow("paste whole time, minute tens 7") << plusClock << "0830" << 1 << "9:75" << "<Ctrl+V>" << "+09:_5" << "09 5" << 6 << 0 << true << 0;
-    QTest::newRow("paste whole industrial time") << plusIndustrial << "" << 1 << "8,75" << "<Ctrl+V>" << "+08.75" << "0875" << 6 << 0 << true << 0;
-    // Without a key-press handler the field takes no sign keys.
-    // A pasted time brings its sign, also where no sign key works.
-    QTest::newRow("paste other sign") << plusClock << "0830" << 2 << "-12:34" << "<Ctrl+V>" << "-12:34" << "1234" << 6 << 0 << true << 0;
+    // Any other text is read as times by the field's owner, which fills its
+    // rows (the window); a field without a paste handler refuses it whole
+    // with a beep and lays none of it into its cells.
+    QTest::newRow("paste letter refused") << plusClock << "0830" << 4 << "a5" << "<Ctrl+V>" << "+08:30" << "0830" << 4 << 1 << false << 1;
+    QTest::newRow("paste emoji refused") << plusClock << "" << 1 << QString::fromUtf8("😀1") << "<Ctrl+V>" << "+__:__" << "" << 1 << 1 << false << 1;
+    QTest::newRow("paste whole time refused") << plusClock << "" << 4 << "8:30" << "<Ctrl+V>" << "+__:__" << "" << 4 << 1 << false << 1;
+    QTest::newRow("paste whole time with sign refused") << plusClock << "" << AfterTab << "+12:34" << "<Shift+Ins>" << "+__:__" << "" << 0 << 6 << false << 1;
+    QTest::newRow("paste whole time, minute tens 7 refused") << plusClock << "0830" << 1 << "9:75" << "<Ctrl+V>" << "+08:30" << "0830" << 1 << 1 << false << 1;
+    QTest::newRow("paste whole industrial time refused") << plusIndustrial << "" << 1 << "8,75" << "<Ctrl+V>" << "+__.__" << "" << 1 << 1 << false << 1;
+    QTest::newRow("paste other sign refused") << plusClock << "0830" << 2 << "-12:34" << "<Ctrl+V>" << "+08:30" << "0830" << 2 << 1 << false << 1;
     // Enter and Escape
     QTest::newRow("Escape brings back") << plusClock << "0830" << AfterTab << none << "12<Esc>" << "+08:30" << "0830" << 1 << 1 << false << 0;
     QTest::newRow("Enter on complete entry") << plusClock << "" << 1 << none << "0830<Return>" << "+08:30" << "0830" << 6 << 0 << true << 0;
@@ -445,6 +451,43 @@ void TestTMaskEdit::copyPutsSelectedCellsOnClipboard()
     host->keys(keys);
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
     QCOMPARE(host->clock->displayText(), display);
+}
+
+// The sign is a value of the field, set and read without its mask: the
+// notation and the cells stay, blanks included, and like an assigned mask
+// it is what Escape brings back.
+void TestTMaskEdit::signIsAValue_data()
+{
+    // clang-format off
+    QTest::addColumn<bool>("industrial");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("minus");
+    QTest::addColumn<QString>("mask");
+
+    QTest::newRow("clock") << false << "0830" << "-08:30" << "!-90:00;0;_";
+    QTest::newRow("industrial") << true << "0850" << "-08.50" << "!-90.00;0;_";
+    QTest::newRow("blanks stay") << false << "830" << "-_8:30" << "!-90:00;0;_";
+    // clang-format on
+}
+
+void TestTMaskEdit::signIsAValue()
+{
+    QFETCH(bool, industrial);
+    QFETCH(QString, text);
+    QFETCH(QString, minus);
+    QFETCH(QString, mask);
+    TMaskEdit *field = industrial ? host->industrial : host->clock;
+    field->setFieldText(text);
+    QVERIFY(!field->isNegative());
+
+    field->setNegative(true);
+    QVERIFY(field->isNegative());
+    QCOMPARE(field->displayText(), minus);
+    QCOMPARE(field->editMask(), mask);
+    QVERIFY(!field->isModified());
+    field->setNegative(false);
+    QVERIFY(!field->isNegative());
+    QCOMPARE(field->displayText(), QString(minus).replace(0, 1, u'+'));
 }
 
 void TestTMaskEdit::pasteOfHugeTextStopsAtLastCell()
