@@ -10,6 +10,7 @@
 #include "timecalc/totals.h"
 #include "timefield/spokentime.h"
 #include "timefield/timemask.h"
+#include "widgets/textroom.h"
 #include "widgets/tmaskedit.h"
 
 #include <QAccessible>
@@ -184,6 +185,11 @@ void TFormStundenwandler::createControls()
             total->setAccessibleDescription(spokenTime(text, notation));
         });
         total->setGeometry(left, 318, fieldWidth, fieldHeight);
+        // The widest total, "-999:50" and its industrial "-999:83", kept in
+        // sight whatever margins the style gives.
+        const QString digits = QStringLiteral("0123456789");
+        TextRoom::keep(total,
+            {QStringLiteral("-"), digits, digits, digits, QStringLiteral(":"), digits, digits});
         total->setEnabled(false);
         keepDisabledTextReadable(total);
         total->setFocusPolicy(Qt::NoFocus);

@@ -7,6 +7,7 @@
 #include "timefield/timeseparator.h"
 #include "widgets/exceptionguard.h"
 #include "widgets/focusleavecheck.h"
+#include "widgets/textroom.h"
 #include "widgets/tmaskeditaccessible.h"
 
 #include <QAction>
@@ -35,6 +36,8 @@ TMaskEdit::TMaskEdit(QWidget *parent) : QLineEdit(parent)
     // Nothing is dragged out or dropped in: Qt then delivers no drag events.
     setAcceptDrops(false);
     m_cells.setTimeSeparator(localeTimeSeparator());
+    // Whatever margins the style gives, every cell stays in sight.
+    m_textRoom = TextRoom::keep(this, cellChoices());
     showCells();
     // Nothing but this class may change the text; whatever reaches
     // QLineEdit's own editing (accessibility, its public slots) is undone.
@@ -231,6 +234,14 @@ void TMaskEdit::adoptLineEditSelection()
 QChar TMaskEdit::localeTimeSeparator()
 {
     return timeSeparatorOf(QLocale().timeFormat(QLocale::ShortFormat));
+}
+
+QStringList TMaskEdit::cellChoices() const
+{
+    const QString digits = QStringLiteral("0123456789_");
+    // Either notation's separator: the mask may change without notice.
+    const QString separators = QStringLiteral(".:") + m_cells.timeSeparator();
+    return {QStringLiteral("+-"), digits, digits, separators, digits, digits};
 }
 
 // --- Keyboard ---------------------------------------------------------------
@@ -679,6 +690,7 @@ void TMaskEdit::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LocaleChange) {
         m_cells.setTimeSeparator(localeTimeSeparator());
+        m_textRoom->setCells(cellChoices());
         showCells();
     }
     const QScopedValueRollback guard(m_updatingLineEdit, true);

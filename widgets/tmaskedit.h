@@ -7,8 +7,11 @@
 
 #include <QLineEdit>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+
+class TextRoom;
 
 // A one-line field with a six-cell time mask: sign, two hour digits,
 // separator, two minute (or hundredth) digits, e.g. "+08:30" or "-08.50".
@@ -177,8 +180,11 @@ private:
     void adoptLineEditSelection();
     int cellAt(const QPoint &pos);
     static QChar localeTimeSeparator();
+    // What each cell may show, for the room the text needs.
+    QStringList cellChoices() const;
 
     TimeCells m_cells;
+    TextRoom *m_textRoom = nullptr;
     KeyPressHandler m_onKeyPress;
     PasteHandler m_onPaste;
     // Set while this class itself changes the line edit's text or selection.
