@@ -94,6 +94,7 @@ void TFormStundenwandler::setFormStyle(FormStyle style)
     overrideWindowFlags(flags);
     if (QWindow *window = windowHandle())
         window->setFlags(flags);
+    ImmerimVordergrund1->setChecked(style == fsStayOnTop);
 }
 
 void TFormStundenwandler::contextMenuEvent(QContextMenuEvent *event)
@@ -204,6 +205,9 @@ void TFormStundenwandler::createControls()
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     ImmerimVordergrund1 = PopupMenu1->addAction(QStringLiteral("Immer im Vordergrund wechseln"));
     ImmerimVordergrund1->setObjectName(QStringLiteral("ImmerimVordergrund1"));
+    // Checked while the window stays on top, so that its state can be seen
+    // and heard; setFormStyle keeps it so.
+    ImmerimVordergrund1->setCheckable(true);
     PopupMenu1->addSeparator();
     const auto addCopyCommand = [this](const QString &name, const QString &text) {
         QAction *action = PopupMenu1->addAction(text);
@@ -223,6 +227,15 @@ void TFormStundenwandler::createControls()
     Zeilenkopieren1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     addAction(Zeilenkopieren1);
     new WindowContextMenu(this, PopupMenu1);
+
+    // The window's commands are a key away from every time field as well:
+    // at the end of its edit menu, shared, so that they stay in step.
+    const QList<QAction *> windowCommands {
+        SummeUhrzeitkopieren1, SummeIndustriezeitkopieren1, Zeilenkopieren1, ImmerimVordergrund1};
+    for (const RowFields &row : m_fields) {
+        row.clock->setMenuCommands(windowCommands);
+        row.industrial->setMenuCommands(windowCommands);
+    }
 }
 
 void TFormStundenwandler::setupTabOrder()

@@ -146,6 +146,11 @@ void TMaskEdit::setOnPaste(PasteHandler handler)
     m_onPaste = std::move(handler);
 }
 
+void TMaskEdit::setMenuCommands(const QList<QAction *> &commands)
+{
+    m_menuCommands = commands;
+}
+
 bool TMaskEdit::validateEdit()
 {
     if (!m_cells.isModified())
@@ -576,6 +581,11 @@ void TMaskEdit::contextMenuEvent(QContextMenuEvent *event)
     add(QStringLiteral("E&ntfernen"), hasSelection, &TMaskEdit::deleteSelection);
     menu->addSeparator();
     add(QStringLiteral("Alles &auswählen"), true, &TMaskEdit::selectAllCells);
+    if (!m_menuCommands.isEmpty()) {
+        // Shared, not copied: the menu's deletion leaves them to their owner.
+        menu->addSeparator();
+        menu->addActions(m_menuCommands);
+    }
     menu->popup(event->globalPos());
     event->accept();
 }

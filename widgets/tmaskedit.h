@@ -6,11 +6,13 @@
 #include "widgets/fieldkeys.h"
 
 #include <QLineEdit>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
+class QAction;
 class TextRoom;
 
 // A one-line field with a six-cell time mask: sign, two hour digits,
@@ -91,6 +93,11 @@ public:
     // before the paste and emits undone.
     using PasteHandler = std::function<PasteOutcome(TMaskEdit *sender, const QString &text)>;
     void setOnPaste(PasteHandler handler);
+
+    // Commands of the field's owner, shown at the end of its edit menu after
+    // a separator, as they are: their texts, keys, enabled and checked
+    // states and what they do stay the owner's.
+    void setMenuCommands(const QList<QAction *> &commands);
 
     // Checks the required digit cells as on leaving the field; an unmodified
     // field always passes. On failure the caret goes to the failing cell, the
@@ -187,6 +194,7 @@ private:
     TextRoom *m_textRoom = nullptr;
     KeyPressHandler m_onKeyPress;
     PasteHandler m_onPaste;
+    QList<QAction *> m_menuCommands;
     // Set while this class itself changes the line edit's text or selection.
     bool m_updatingLineEdit = false;
     bool m_failedCheck = false;
