@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScopedValueRollback>
 
 #include <utility>
@@ -581,13 +582,30 @@ void TMaskEdit::contextMenuEvent(QContextMenuEvent *event)
     add(QStringLiteral("E&ntfernen"), hasSelection, &TMaskEdit::deleteSelection);
     menu->addSeparator();
     add(QStringLiteral("Alles &auswählen"), true, &TMaskEdit::selectAllCells);
-    if (!m_menuCommands.isEmpty()) {
-        // Shared, not copied: the menu's deletion leaves them to their owner.
+    if (!m_menuCommands.isEmpty())
         menu->addSeparator();
-        menu->addActions(m_menuCommands);
-    }
+    for (QAction *command : std::as_const(m_menuCommands))
+        addMirror(menu, command);
     menu->popup(event->globalPos());
     event->accept();
+}
+
+void TMaskEdit::addMirror(QMenu *menu, QAction *command)
+{
+    // An entry of this menu's own that shows the command as it is now and
+    // triggers it. Not the command itself: Qt's accessibility bridge knows
+    // an action in one menu only, and would give a screen reader the wrong
+    // entry, or none, in the owner's menu and in this one.
+    QAction *mirror = menu->addAction(command->icon(), command->text());
+    mirror->setEnabled(command->isEnabled());
+    mirror->setCheckable(command->isCheckable());
+    mirror->setChecked(command->isChecked());
+    mirror->setMenuRole(QAction::NoRole);
+    const QPointer<QAction> source(command);
+    connect(mirror, &QAction::triggered, this, [this, source] {
+        if (source)
+            guarded([&] { source->trigger(); });
+    });
 }
 
 // --- Mouse ------------------------------------------------------------------

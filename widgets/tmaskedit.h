@@ -13,6 +13,7 @@
 #include <functional>
 
 class QAction;
+class QMenu;
 class TextRoom;
 
 // A one-line field with a six-cell time mask: sign, two hour digits,
@@ -95,8 +96,8 @@ public:
     void setOnPaste(PasteHandler handler);
 
     // Commands of the field's owner, shown at the end of its edit menu after
-    // a separator, as they are: their texts, keys, enabled and checked
-    // states and what they do stay the owner's.
+    // a separator as they are when it opens (text, enabled and checked
+    // state); choosing one triggers the owner's action.
     void setMenuCommands(const QList<QAction *> &commands);
 
     // Checks the required digit cells as on leaving the field; an unmodified
@@ -176,6 +177,7 @@ private:
     void deleteSelection();
     void selectAllCells();
     void undoChanges();
+    void addMirror(QMenu *menu, QAction *command);
 
     void beep();
     // Shows the cells and, with the focus, the selection in the line edit.

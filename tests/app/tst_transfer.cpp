@@ -215,9 +215,15 @@ void TestTransfer::windowCommandsInFieldMenu()
     w.clickInto(QStringLiteral("edNormal1"));
     QMenu *menu = openFieldMenu();
     QVERIFY(menu);
-    QCOMPARE(lastGroup(menu), commands);
-    for (QAction *command : commands)
-        QCOMPARE(command->isEnabled(), command->objectName() == QLatin1String("ImmerimVordergrund1"));
+    // Shown as in the window's menu: only the on-top entry can be chosen.
+    const QList<QAction *> shownCommands = lastGroup(menu);
+    QCOMPARE(shownCommands.size(), commands.size());
+    for (qsizetype i = 0; i < commands.size(); ++i) {
+        QCOMPARE(shownCommands[i]->text(), commands[i]->text());
+        QCOMPARE(shownCommands[i]->isEnabled(), commands[i]->isEnabled());
+        QCOMPARE(shownCommands[i]->isCheckable(), commands[i]->isCheckable());
+        QCOMPARE(shownCommands[i]->isEnabled(), i == commands.size() - 1);
+    }
     QStringList own;
     for (QAction *entry : menu->actions().first(menu->actions().size() - commands.size())) {
         if (!entry->isSeparator())
@@ -264,8 +270,11 @@ void TestTransfer::onTopEntryChecked()
     for (const bool expected : {true, false}) {
         QMenu *menu = openFieldMenu();
         QVERIFY(menu);
-        QCOMPARE(lastGroup(menu).last(), onTop);
-        lastGroup(menu).last()->trigger();
+        QAction *entry = lastGroup(menu).last();
+        QCOMPARE(entry->text(), onTop->text());
+        QVERIFY(entry->isCheckable());
+        QCOMPARE(entry->isChecked(), !expected);
+        entry->trigger();
         menu->close();
         QCOMPARE(w.form()->formStyle() == TFormStundenwandler::fsStayOnTop, expected);
         QCOMPARE(onTop->isChecked(), expected);
