@@ -115,16 +115,17 @@ void TextRoom::fit()
         m_edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, m_edit);
 
     const QFontMetricsF metrics(m_edit->font());
-    const int caretWidth = m_edit->style()->pixelMetric(QStyle::PM_TextCursorWidth, &option, m_edit);
+    const int caretWidth =
+        m_edit->style()->pixelMetric(QStyle::PM_TextCursorWidth, &option, m_edit);
     const int neededWidth = int(std::ceil(metrics.horizontalAdvance(widestText()))) + caretGap +
         caretWidth + 2 * lineEditSideGap;
     const int neededHeight = int(std::ceil(metrics.height())) + 2 * lineEditTopGap;
 
     const QMargins style = m_styleMargins;
-    const auto [left, right] = narrowed(style.left(), style.right(),
-        neededWidth - (room.width() - style.left() - style.right()));
-    const auto [top, bottom] = narrowed(style.top(), style.bottom(),
-        neededHeight - (room.height() - style.top() - style.bottom()));
+    const auto [left, right] = narrowed(
+        style.left(), style.right(), neededWidth - (room.width() - style.left() - style.right()));
+    const auto [top, bottom] = narrowed(
+        style.top(), style.bottom(), neededHeight - (room.height() - style.top() - style.bottom()));
     m_applied = QMargins(left, top, right, bottom);
     if (m_edit->textMargins() != m_applied)
         m_edit->setTextMargins(m_applied);

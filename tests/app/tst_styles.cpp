@@ -30,7 +30,8 @@ QRect textArea(QLineEdit *edit)
     option.rect = edit->rect();
     option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
     option.state |= QStyle::State_Sunken;
-    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QRect contents =
+        edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
     return contents.marginsRemoved(edit->textMargins());
 }
 
@@ -46,9 +47,11 @@ QImage inkOf(QLineEdit *edit)
     const QImage withText = drawn(edit);
     const QPalette palette = edit->palette();
     QPalette hidden = palette;
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    for (const QPalette::ColorGroup group :
+        {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         hidden.setColor(group, QPalette::Text, palette.color(group, QPalette::Base));
-        hidden.setColor(group, QPalette::HighlightedText, palette.color(group, QPalette::Highlight));
+        hidden.setColor(
+            group, QPalette::HighlightedText, palette.color(group, QPalette::Highlight));
     }
     edit->setPalette(hidden);
     const QImage withoutText = drawn(edit);
@@ -187,15 +190,17 @@ void TestStyles::wholeTextInSight()
     const QRect area = textArea(edit);
     const QList<qreal> starts = boundaries(edit, shown);
     const auto [lowest, highest] = std::minmax_element(starts.begin(), starts.end());
-    QVERIFY2(*highest - *lowest < 1, qPrintable(QStringLiteral("the text scrolls by %1 pixels")
-                                                  .arg(*highest - *lowest)));
+    QVERIFY2(*highest - *lowest < 1,
+        qPrintable(QStringLiteral("the text scrolls by %1 pixels").arg(*highest - *lowest)));
     const QFontMetricsF metrics(edit->font());
     const qreal left = *lowest;
     const qreal right = left + metrics.horizontalAdvance(shown);
     QVERIFY2(left >= area.left(),
-        qPrintable(QStringLiteral("first cell from %1, text area from %2").arg(left).arg(area.left())));
+        qPrintable(
+            QStringLiteral("first cell from %1, text area from %2").arg(left).arg(area.left())));
     QVERIFY2(right <= area.right() + 1,
-        qPrintable(QStringLiteral("last cell to %1, text area to %2").arg(right).arg(area.right() + 1)));
+        qPrintable(
+            QStringLiteral("last cell to %1, text area to %2").arg(right).arg(area.right() + 1)));
     const QRectF caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
     QVERIFY2(caret.top() >= area.top() && caret.bottom() <= area.bottom() + 1,
         qPrintable(QStringLiteral("a line from %1 to %2, text area from %3 to %4")
@@ -217,9 +222,9 @@ void TestStyles::wholeTextInSight()
         rows << inkRows(ink, dpr, x, next);
         x = next;
         if (c != QLatin1Char(' '))
-            QVERIFY2(rows.last() > 0, qPrintable(QStringLiteral("nothing drawn of cell %1 ('%2')")
-                                                     .arg(rows.size() - 1)
-                                                     .arg(c)));
+            QVERIFY2(rows.last() > 0,
+                qPrintable(
+                    QStringLiteral("nothing drawn of cell %1 ('%2')").arg(rows.size() - 1).arg(c)));
     }
     if (shown.startsWith(QLatin1Char('+'))) {
         // The ":" two dots high; a "+" cut to its right half reads as "-",
