@@ -121,6 +121,7 @@ void TestStyles::wholeTextInSight_data()
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("fieldText");
     QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("change");
 
     struct Case
     {
@@ -136,10 +137,18 @@ void TestStyles::wholeTextInSight_data()
         {"edSummNormal", QString(), "", "999:59"},
         {"edSummDecimal", QString(), "", "-999:83"},
     };
+    // How the window came to its style and font: started with them, given
+    // the style while open (from Fusion), or its font grown to the
+    // designed one while open (from 9 pixels).
+    const QStringList changes {
+        QString(), QStringLiteral("style switched"), QStringLiteral("font grown")};
     for (const QString &style : QStyleFactory::keys()) {
-        for (const Case &c : cases)
-            QTest::addRow("%s %s %s", qPrintable(style), c.control, c.shown)
-                << style << c.control << c.mask << c.fieldText << c.shown;
+        for (const QString &change : changes) {
+            for (const Case &c : cases)
+                QTest::addRow("%s %s %s%s", qPrintable(style), c.control, c.shown,
+                    qPrintable(change.isEmpty() ? change : QLatin1Char(' ') + change))
+                    << style << c.control << c.mask << c.fieldText << c.shown << change;
+        }
     }
 }
 
@@ -171,9 +180,24 @@ void TestStyles::wholeTextInSight()
     QFETCH(QString, mask);
     QFETCH(QString, fieldText);
     QFETCH(QString, shown);
+    QFETCH(QString, change);
 
-    QApplication::setStyle(style);
+    const bool switched = change == QLatin1String("style switched");
+    QApplication::setStyle(switched ? QStringLiteral("Fusion") : style);
     QVERIFY(w.open());
+    if (switched) {
+        QApplication::setStyle(style);
+        QCOMPARE(w.form()->style()->name(), QApplication::style()->name());
+    } else if (change == QLatin1String("font grown")) {
+        QFont font = w.form()->font();
+        const int designed = font.pixelSize();
+        font.setPixelSize(9);
+        w.form()->setFont(font);
+        // The style anew at 9 pixels: the fields take wider margins meanwhile.
+        QApplication::setStyle(style);
+        font.setPixelSize(designed);
+        w.form()->setFont(font);
+    }
     auto *edit = w.control<QLineEdit>(control);
     QVERIFY(edit);
     auto *field = qobject_cast<TMaskEdit *>(edit);
