@@ -229,7 +229,7 @@ void TFormStundenwandler::createControls()
     new WindowContextMenu(this, PopupMenu1);
 
     // The window's commands are a key away from every time field as well:
-    // at the end of its edit menu, shared, so that they stay in step.
+    // at the end of its edit menu, where they show and trigger these actions.
     const QList<QAction *> windowCommands {
         SummeUhrzeitkopieren1, SummeIndustriezeitkopieren1, Zeilenkopieren1, ImmerimVordergrund1};
     for (const RowFields &row : m_fields) {

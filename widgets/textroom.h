@@ -27,20 +27,19 @@ public:
     static TextRoom *keep(QLineEdit *edit, const QStringList &cells);
 
     void setCells(const QStringList &cells);
-    // The text margins the style asked for, before narrowing.
-    QMargins styleMargins() const { return m_styleMargins; }
-    // The widest text that `cells` allows, in the line edit's font.
-    QString widestText() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     TextRoom(QLineEdit *edit, const QStringList &cells);
+    // The widest text that the cells allow, in the line edit's font.
+    QString widestText() const;
     void fit();
 
     QLineEdit *m_edit;
     QStringList m_cells;
+    // The text margins the style asked for, before narrowing.
     QMargins m_styleMargins;
     // What fit() set last; margins that differ were set by a style.
     QMargins m_applied;

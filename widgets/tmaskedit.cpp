@@ -149,7 +149,9 @@ void TMaskEdit::setOnPaste(PasteHandler handler)
 
 void TMaskEdit::setMenuCommands(const QList<QAction *> &commands)
 {
-    m_menuCommands = commands;
+    m_menuCommands.clear();
+    for (QAction *command : commands)
+        m_menuCommands << command;
 }
 
 bool TMaskEdit::validateEdit()
@@ -582,10 +584,14 @@ void TMaskEdit::contextMenuEvent(QContextMenuEvent *event)
     add(QStringLiteral("E&ntfernen"), hasSelection, &TMaskEdit::deleteSelection);
     menu->addSeparator();
     add(QStringLiteral("Alles &auswählen"), true, &TMaskEdit::selectAllCells);
-    if (!m_menuCommands.isEmpty())
-        menu->addSeparator();
-    for (QAction *command : std::as_const(m_menuCommands))
+    bool separated = false;
+    for (QAction *command : std::as_const(m_menuCommands)) {
+        if (!command)
+            continue; // deleted by its owner
+        if (!std::exchange(separated, true))
+            menu->addSeparator();
         addMirror(menu, command);
+    }
     menu->popup(event->globalPos());
     event->accept();
 }

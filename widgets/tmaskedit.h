@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -196,7 +197,7 @@ private:
     TextRoom *m_textRoom = nullptr;
     KeyPressHandler m_onKeyPress;
     PasteHandler m_onPaste;
-    QList<QAction *> m_menuCommands;
+    QList<QPointer<QAction>> m_menuCommands;
     // Set while this class itself changes the line edit's text or selection.
     bool m_updatingLineEdit = false;
     bool m_failedCheck = false;
