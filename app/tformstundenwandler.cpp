@@ -11,6 +11,7 @@
 #include "timecalc/totals.h"
 #include "timefield/spokentime.h"
 #include "timefield/timemask.h"
+#include "widgets/textroom.h"
 #include "widgets/tmaskedit.h"
 
 #include <QAccessible>
@@ -95,6 +96,7 @@ void TFormStundenwandler::setFormStyle(FormStyle style)
     overrideWindowFlags(flags);
     if (QWindow *window = windowHandle())
         window->setFlags(flags);
+    ImmerimVordergrund1->setChecked(style == fsStayOnTop);
 }
 
 void TFormStundenwandler::contextMenuEvent(QContextMenuEvent *event)
@@ -186,6 +188,11 @@ void TFormStundenwandler::createControls()
             total->setAccessibleDescription(spokenTime(text, notation));
         });
         total->setGeometry(left, 318, fieldWidth, fieldHeight);
+        // The widest total, "-999:50" and its industrial "-999:83", kept in
+        // sight whatever margins the style gives.
+        const QString digits = QStringLiteral("0123456789");
+        TextRoom::keep(total,
+            {QStringLiteral("-"), digits, digits, digits, QStringLiteral(":"), digits, digits});
         total->setEnabled(false);
         keepDisabledTextReadable(total);
         total->setFocusPolicy(Qt::NoFocus);
@@ -200,6 +207,9 @@ void TFormStundenwandler::createControls()
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     ImmerimVordergrund1 = PopupMenu1->addAction(QStringLiteral("Immer im Vordergrund wechseln"));
     ImmerimVordergrund1->setObjectName(QStringLiteral("ImmerimVordergrund1"));
+    // Checked while the window stays on top, so that its state can be seen
+    // and heard; setFormStyle keeps it so.
+    ImmerimVordergrund1->setCheckable(true);
     PopupMenu1->addSeparator();
     const auto addCopyCommand = [this](const QString &name, const QString &text) {
         QAction *action = PopupMenu1->addAction(text);
@@ -219,6 +229,15 @@ void TFormStundenwandler::createControls()
     Zeilenkopieren1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     addAction(Zeilenkopieren1);
     new WindowContextMenu(this, PopupMenu1);
+
+    // The window's commands are a key away from every time field as well:
+    // at the end of its edit menu, where they show and trigger these actions.
+    const QList<QAction *> windowCommands {
+        SummeUhrzeitkopieren1, SummeIndustriezeitkopieren1, Zeilenkopieren1, ImmerimVordergrund1};
+    for (const RowFields &row : m_fields) {
+        row.clock->setMenuCommands(windowCommands);
+        row.industrial->setMenuCommands(windowCommands);
+    }
 }
 
 void TFormStundenwandler::setupTabOrder()

@@ -9,7 +9,8 @@
 #          run` installs only these
 #   test   the build set and the tools of the tests: the X and Wayland test
 #          desktops, the accessibility bus, the checks of the installed files
-#          and of the Debian package
+#          and of the Debian package, and a second widget style (Adwaita, the
+#          Qt look of GNOME) for the style test
 #   PACKAGE  needed as well (lint, benchmarks, fuzzing, Orca)
 set -eu
 
@@ -29,6 +30,7 @@ test_packages="
     dbus dbus-x11 at-spi2-core python3 python3-pyatspi
     desktop-file-utils appstream file
     man-db lintian
+    adwaita-qt6
 "
 
 usage() {

@@ -8,6 +8,7 @@
 #include "timefield/timeseparator.h"
 #include "widgets/exceptionguard.h"
 #include "widgets/focusleavecheck.h"
+#include "widgets/textroom.h"
 #include "widgets/tmaskeditaccessible.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScopedValueRollback>
 
 #include <string>
@@ -37,6 +39,8 @@ TMaskEdit::TMaskEdit(QWidget *parent) : QLineEdit(parent)
     // Nothing is dragged out or dropped in: Qt then delivers no drag events.
     setAcceptDrops(false);
     m_cells.setTimeSeparator(localeTimeSeparator());
+    // Whatever margins the style gives, every cell stays in sight.
+    m_textRoom = TextRoom::keep(this, cellChoices());
     showCells();
     // Nothing but this class may change the text; whatever reaches
     // QLineEdit's own editing (accessibility, its public slots) is undone.
@@ -156,6 +160,13 @@ void TMaskEdit::setOnPaste(PasteHandler handler)
     m_onPaste = std::move(handler);
 }
 
+void TMaskEdit::setMenuCommands(const QList<QAction *> &commands)
+{
+    m_menuCommands.clear();
+    for (QAction *command : commands)
+        m_menuCommands << command;
+}
+
 bool TMaskEdit::validateEdit()
 {
     if (!m_cells.isModified())
@@ -250,6 +261,14 @@ void TMaskEdit::adoptLineEditSelection()
 QChar TMaskEdit::localeTimeSeparator()
 {
     return timeSeparatorOf(QLocale().timeFormat(QLocale::ShortFormat));
+}
+
+QStringList TMaskEdit::cellChoices() const
+{
+    const QString digits = QStringLiteral("0123456789_");
+    // Either notation's separator: the mask may change without notice.
+    const QString separators = QStringLiteral(".:") + m_cells.timeSeparator();
+    return {QStringLiteral("+-"), digits, digits, separators, digits, digits};
 }
 
 // --- Keyboard ---------------------------------------------------------------
@@ -605,8 +624,34 @@ void TMaskEdit::contextMenuEvent(QContextMenuEvent *event)
     add(QStringLiteral("E&ntfernen"), hasSelection, &TMaskEdit::deleteSelection);
     menu->addSeparator();
     add(QStringLiteral("Alles &auswählen"), true, &TMaskEdit::selectAllCells);
+    bool separated = false;
+    for (QAction *command : std::as_const(m_menuCommands)) {
+        if (!command)
+            continue; // deleted by its owner
+        if (!std::exchange(separated, true))
+            menu->addSeparator();
+        addMirror(menu, command);
+    }
     menu->popup(event->globalPos());
     event->accept();
+}
+
+void TMaskEdit::addMirror(QMenu *menu, QAction *command)
+{
+    // An entry of this menu's own that shows the command as it is now and
+    // triggers it. Not the command itself: Qt's accessibility bridge knows
+    // an action in one menu only, and would give a screen reader the wrong
+    // entry, or none, in the owner's menu and in this one.
+    QAction *mirror = menu->addAction(command->icon(), command->text());
+    mirror->setEnabled(command->isEnabled());
+    mirror->setCheckable(command->isCheckable());
+    mirror->setChecked(command->isChecked());
+    mirror->setMenuRole(QAction::NoRole);
+    const QPointer<QAction> source(command);
+    connect(mirror, &QAction::triggered, this, [this, source] {
+        if (source)
+            guarded([&] { source->trigger(); });
+    });
 }
 
 // --- Mouse ------------------------------------------------------------------
@@ -721,6 +766,7 @@ void TMaskEdit::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LocaleChange) {
         m_cells.setTimeSeparator(localeTimeSeparator());
+        m_textRoom->setCells(cellChoices());
         showCells();
     }
     const QScopedValueRollback guard(m_updatingLineEdit, true);

@@ -6,10 +6,17 @@
 #include "widgets/fieldkeys.h"
 
 #include <QLineEdit>
+#include <QList>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
+
+class QAction;
+class QMenu;
+class TextRoom;
 
 // A one-line field with a six-cell time mask: sign, two hour digits,
 // separator, two minute (or hundredth) digits, e.g. "+08:30" or "-08.50".
@@ -103,6 +110,11 @@ public:
     using PasteHandler = std::function<PasteOutcome(TMaskEdit *sender, const QString &text)>;
     void setOnPaste(PasteHandler handler);
 
+    // Commands of the field's owner, shown at the end of its edit menu after
+    // a separator as they are when it opens (text, enabled and checked
+    // state); choosing one triggers the owner's action.
+    void setMenuCommands(const QList<QAction *> &commands);
+
     // Checks the required digit cells as on leaving the field; an unmodified
     // field always passes. On failure the caret goes to the failing cell, the
     // field beeps and emits entryError.
@@ -185,6 +197,7 @@ private:
     void deleteSelection();
     void selectAllCells();
     void undoChanges();
+    void addMirror(QMenu *menu, QAction *command);
 
     void beep();
     // Shows the cells and, with the focus, the selection in the line edit.
@@ -196,10 +209,14 @@ private:
     void adoptLineEditSelection();
     int cellAt(const QPoint &pos);
     static QChar localeTimeSeparator();
+    // What each cell may show, for the room the text needs.
+    QStringList cellChoices() const;
 
     TimeCells m_cells;
+    TextRoom *m_textRoom = nullptr;
     KeyPressHandler m_onKeyPress;
     PasteHandler m_onPaste;
+    QList<QPointer<QAction>> m_menuCommands;
     // Set while this class itself changes the line edit's text or selection.
     bool m_updatingLineEdit = false;
     bool m_failedCheck = false;

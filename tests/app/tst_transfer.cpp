@@ -33,6 +33,8 @@ private slots:
     void copyCommands();
     void copyFromAnywhere();
     void menuOnTheTotals();
+    void windowCommandsInFieldMenu();
+    void onTopEntryChecked();
     void pasteColumn_data();
     void pasteColumn();
     void pasteRefused_data();
@@ -49,6 +51,10 @@ private slots:
     void pasteMeetsEscape();
 
 private:
+    // Shift+F10 in the focused field: its edit menu.
+    QMenu *openFieldMenu() const;
+    // The menu's entries after its last separator.
+    static QList<QAction *> lastGroup(const QMenu *menu);
     // Types "0830" into each field named, in turn: "edNormal1=0830".
     void typeRows(const QStringList &entries);
     QAction *action(const QString &name) const { return w.control<QAction>(name); }
@@ -81,6 +87,27 @@ void TestTransfer::cleanup()
     w.close();
     m_boxes.reset();
     QLocale::setDefault(QLocale::c());
+}
+
+QMenu *TestTransfer::openFieldMenu() const
+{
+    w.key(Qt::Key_F10, Qt::ShiftModifier);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (menu && menu->objectName() != QLatin1String("timeFieldMenu"))
+        return nullptr;
+    return menu;
+}
+
+QList<QAction *> TestTransfer::lastGroup(const QMenu *menu)
+{
+    QList<QAction *> group;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator())
+            group.clear();
+        else
+            group << action;
+    }
+    return group;
 }
 
 void TestTransfer::typeRows(const QStringList &entries)
@@ -179,6 +206,93 @@ void TestTransfer::copyFromAnywhere()
     setClipboard(QStringLiteral("unverändert"));
     w.key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(clipboard(), QStringLiteral("unverändert"));
+}
+
+// A time field's edit menu ends with the window's commands: the same
+// actions, so enabled as in the window's menu and doing the same; the
+// field's own entries stay as they were.
+void TestTransfer::windowCommandsInFieldMenu()
+{
+    const QStringList names {QStringLiteral("SummeUhrzeitkopieren1"),
+        QStringLiteral("SummeIndustriezeitkopieren1"), QStringLiteral("Zeilenkopieren1"),
+        QStringLiteral("ImmerimVordergrund1")};
+    QList<QAction *> commands;
+    for (const QString &name : names)
+        commands << action(name);
+
+    // Nothing to copy yet: only the on-top entry is enabled.
+    w.clickInto(QStringLiteral("edNormal1"));
+    QMenu *menu = openFieldMenu();
+    QVERIFY(menu);
+    // Shown as in the window's menu: only the on-top entry can be chosen.
+    const QList<QAction *> shownCommands = lastGroup(menu);
+    QCOMPARE(shownCommands.size(), commands.size());
+    for (qsizetype i = 0; i < commands.size(); ++i) {
+        QCOMPARE(shownCommands[i]->text(), commands[i]->text());
+        QCOMPARE(shownCommands[i]->isEnabled(), commands[i]->isEnabled());
+        QCOMPARE(shownCommands[i]->isCheckable(), commands[i]->isCheckable());
+        QCOMPARE(shownCommands[i]->isEnabled(), i == commands.size() - 1);
+    }
+    QStringList own;
+    for (QAction *entry : menu->actions().first(menu->actions().size() - commands.size())) {
+        if (!entry->isSeparator())
+            own << entry->text();
+    }
+    QCOMPARE(own,
+        (QStringList {QStringLiteral("&Rückgängig\tEsc"), QStringLiteral("Aus&schneiden"),
+            QStringLiteral("&Kopieren"), QStringLiteral("&Einfügen"), QStringLiteral("E&ntfernen"),
+            QStringLiteral("Alles &auswählen")}));
+    menu->close();
+
+    // Rows typed, and a half-typed entry in the field: the commands copy
+    // what counts and the field keeps its cells.
+    typeRows({QStringLiteral("edNormal1=0830"), QStringLiteral("edNormal2=0115-"),
+        QStringLiteral("edNormal5=07")});
+    menu = openFieldMenu();
+    QVERIFY(menu);
+    for (QAction *command : lastGroup(menu))
+        QVERIFY2(command->isEnabled(), qPrintable(command->objectName()));
+    // Its key in the menu, as a keyboard user picks it.
+    QTest::keyClick(menu, Qt::Key_Z);
+    QTRY_VERIFY(!menu->isVisible());
+    // The row being typed counts as the model counts it meanwhile.
+    QCOMPARE(clipboard(), QStringLiteral("08:30\t8,50\n-01:15\t-1,25\n00:00\t0,00\n"));
+    QCOMPARE(w.display(QStringLiteral("edNormal5")), QStringLiteral("+07:__"));
+    QCOMPARE(w.focusName(), QStringLiteral("edNormal5"));
+
+    menu = openFieldMenu();
+    QVERIFY(menu);
+    QTest::keyClick(menu, Qt::Key_I);
+    QTRY_VERIFY(!menu->isVisible());
+    QCOMPARE(clipboard(), QStringLiteral("7,25"));
+    QVERIFY(m_boxes->shownAfterPendingEvents().isEmpty());
+}
+
+// "Immer im Vordergrund wechseln" is checked while the window stays on top,
+// in both menus, however it was switched.
+void TestTransfer::onTopEntryChecked()
+{
+    QAction *onTop = action(QStringLiteral("ImmerimVordergrund1"));
+    QVERIFY(onTop->isCheckable());
+    QVERIFY(!onTop->isChecked());
+    w.clickInto(QStringLiteral("edNormal1"));
+    for (const bool expected : {true, false}) {
+        QMenu *menu = openFieldMenu();
+        QVERIFY(menu);
+        QAction *entry = lastGroup(menu).last();
+        QCOMPARE(entry->text(), onTop->text());
+        QVERIFY(entry->isCheckable());
+        QCOMPARE(entry->isChecked(), !expected);
+        entry->trigger();
+        menu->close();
+        QCOMPARE(w.form()->formStyle() == TFormStundenwandler::fsStayOnTop, expected);
+        QCOMPARE(onTop->isChecked(), expected);
+        QCOMPARE(onTop->text(), QStringLiteral("Immer im Vordergrund wechseln"));
+    }
+    w.form()->setFormStyle(TFormStundenwandler::fsStayOnTop);
+    QVERIFY(onTop->isChecked());
+    w.form()->setFormStyle(TFormStundenwandler::fsNormal);
+    QVERIFY(!onTop->isChecked());
 }
 
 // The totals are disabled fields; a right-click on them opens the window's

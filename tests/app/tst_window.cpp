@@ -215,7 +215,9 @@ void TestWindow::popupMenu()
     QCOMPARE(item->objectName(), QStringLiteral("ImmerimVordergrund1"));
     QCOMPARE(item->text(), QStringLiteral("Immer im Vordergrund wechseln"));
     QVERIFY(item->isEnabled());
-    QVERIFY(!item->isCheckable());
+    // Checked while the window stays on top; it starts in normal stacking.
+    QVERIFY(item->isCheckable());
+    QVERIFY(!item->isChecked());
     QVERIFY(item->shortcut().isEmpty());
     // Then the copy commands, with nothing to copy yet.
     const QStringList names {QStringLiteral("SummeUhrzeitkopieren1"),

@@ -396,3 +396,51 @@ def _walk(root):
             continue
         yield node
         pending.extend(node[i] for i in range(node.childCount))
+
+
+class FocusWatch:
+    """The accessibles that received the focus, from AT-SPI's events.
+
+    Qt keeps popup menus off the accessibility tree, but it reports the
+    entry a menu highlights as focused, as a screen reader hears it:
+
+        with FocusWatch() as watch:
+            program.desktop.key("Up")
+            entry = watch.wait_for(lambda node: node.name == "...", "...")
+    """
+
+    def __init__(self):
+        self._seen = []
+
+    def __enter__(self):
+        import pyatspi
+        pyatspi.Registry.registerEventListener(self._focused,
+                                               "object:state-changed:focused")
+        return self
+
+    def __exit__(self, *exc):
+        import pyatspi
+        pyatspi.Registry.deregisterEventListener(self._focused,
+                                                 "object:state-changed:focused")
+        return False
+
+    def _focused(self, event):
+        if event.detail1:
+            self._seen.append(event.source)
+
+    def wait_for(self, predicate, what, timeout=DEFAULT_TIMEOUT):
+        """The latest accessible focused since the last call for which
+        `predicate` holds; events are taken from the main loop meanwhile."""
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+
+        def found():
+            while context.iteration(False):
+                pass
+            matches = [node for node in self._seen if predicate(node)]
+            if matches:
+                self._seen.clear()
+                return matches[-1]
+            return None
+
+        return wait_until(found, what, timeout)

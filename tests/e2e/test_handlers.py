@@ -140,11 +140,68 @@ class Handlers(ProgramTestCase):
             with self.subTest(focus=focus):
                 self.assertEqual(opened["shift+F10"], opened["Menu"])
             heights[focus] = opened["Menu"][3]
-        # The field's edit menu has six items, the window's menu one.
+        # The field's edit menu has ten items, the window's menu four.
         self.assertGreater(heights["Uhrzeit 1"], heights["Löschen"])
         self.assertEqual(program.text("Uhrzeit 1"), "+08:__")
         self.assertTrue(program.running())
 
+    def open_field_menu(self, program):
+        """Shift+F10 in the focused field; returns the menu's window."""
+        before = program.visible_windows()
+        program.desktop.key("shift+F10")
+        new = harness.wait_until(lambda: program.visible_windows() - before,
+                                 "the field's edit menu after Shift+F10")
+        self.assertEqual(len(new), 1, f"Shift+F10 mapped {len(new)} windows")
+        return new.pop()
+
+    def close_menu(self, program, menu, what):
+        harness.wait_until(lambda: menu not in program.visible_windows(),
+                           f"the menu to close after {what}")
+
+    def test_field_menu_offers_the_window_commands(self):
+        import pyatspi
+        program = self.start_program()
+        shown = self.type_rows(program, ROWS[:2])
+        focused = "Uhrzeit 2"
+        program.desktop.set_clipboard("vorher")
+
+        # Zeilen kopieren by its key in the field's menu.
+        menu = self.open_field_menu(program)
+        program.desktop.key("z")
+        self.close_menu(program, menu, "z")
+        harness.wait_until(
+            lambda: program.desktop.run("xclip", "-out", "-selection",
+                                        "clipboard", check=False)
+            == "08:30\t8.50\n-09:45\t-9.75\n",
+            "the rows on the clipboard")
+        self.assertTrue(program.has_focus(focused))
+
+        def on_top_entry(watch):
+            # Up from the top wraps to the menu's last entry.
+            program.desktop.key("Up")
+            return watch.wait_for(
+                lambda node: node.name == "Immer im Vordergrund wechseln",
+                "the on-top entry highlighted")
+
+        with harness.FocusWatch() as watch:
+            menu = self.open_field_menu(program)
+            entry = on_top_entry(watch)
+            self.assertFalse(entry.getState().contains(pyatspi.STATE_CHECKED))
+            program.desktop.key("Return")
+            self.close_menu(program, menu, "Return on the on-top entry")
+            harness.wait_until(
+                lambda: ABOVE in program.desktop.net_wm_state(program.wid),
+                f"{ABOVE} set")
+
+            # Reported checked the next time the menu opens.
+            menu = self.open_field_menu(program)
+            entry = on_top_entry(watch)
+            self.assertTrue(entry.getState().contains(pyatspi.STATE_CHECKED))
+            program.desktop.key("Escape")
+            self.close_menu(program, menu, "Escape")
+        self.assertEqual(program.texts(ALL_FIELDS), shown)
+        self.assertTrue(program.has_focus(focused))
+        self.assertIsNone(program.error_box())
 
 if __name__ == "__main__":
-    main()
+    main(tools=("xclip",))

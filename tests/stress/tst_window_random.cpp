@@ -66,9 +66,10 @@ private:
         // The open menu: the window's own, or a field's (which deletes
         // itself once closed).
         bool menuOpen = false;
-        bool windowMenu = false;
         int menuField = -1;
         QString menuName;
+        // The open menu's items, counted without separators.
+        QStringList menuItems;
     };
 
     // What the event must do, worked out from the window before it.
@@ -142,7 +143,6 @@ private:
     int m_pasteUndos = 0;
     // The item of the window's menu that a click on item `item` hits, as
     // EventSender counts them.
-    QAction *windowMenuItem(int item) const;
 
     MessageBoxCloser *m_boxes = nullptr;
     quint32 m_seed = 0;
@@ -285,9 +285,12 @@ TestWindowRandom::Snapshot TestWindowRandom::snapshot() const
     }
     if (const QWidget *popup = QApplication::activePopupWidget()) {
         s.menuOpen = true;
-        s.windowMenu = popup == m_windowMenu;
         s.menuField = fieldIndex(popup->parentWidget());
         s.menuName = describe(popup);
+        for (const QAction *action : popup->actions()) {
+            if (!action->isSeparator())
+                s.menuItems << action->text();
+        }
     }
     return s;
 }
@@ -574,16 +577,6 @@ void TestWindowRandom::verifyTyping(
         QVERIFY2(field->isModified(), qPrintable(context));
 }
 
-QAction *TestWindowRandom::windowMenuItem(int item) const
-{
-    QList<QAction *> items;
-    for (QAction *action : m_windowMenu->actions()) {
-        if (!action->isSeparator())
-            items.append(action);
-    }
-    return items[item % items.size()];
-}
-
 void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &before,
     const Expectation &expected, const QPointer<QWidget> &released, qsizetype dialogsBefore)
 {
@@ -654,11 +647,14 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
     if (QTest::currentTestFailed())
         return;
 
-    // Staying on top: switched by the menu item only, nothing else changes.
-    if (event.kind == UserEvent::Kind::MenuClick && before.windowMenu)
-        QCOMPARE(m_toggles, windowMenuItem(event.item)->objectName() == u"ImmerimVordergrund1");
-    else if (!before.windowMenu)
+    // Staying on top: switched by its menu item only, in the window's menu
+    // or at the end of a field's; nothing else changes.
+    if (event.kind == UserEvent::Kind::MenuClick && !before.menuItems.isEmpty()) {
+        const QString &item = before.menuItems[event.item % before.menuItems.size()];
+        QCOMPARE(m_toggles, int(item == u"Immer im Vordergrund wechseln"));
+    } else if (!before.menuOpen) {
         QCOMPARE(m_toggles, 0);
+    }
     QVERIFY(m_toggles <= 1);
     // Which fields the event may change: the field typed into or the one
     // whose menu was used, and both fields of its row and of the row where a

@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "widgets/textroom.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// QLineEdit keeps this much room beside and above and below its text inside
+// the rectangle its text margins leave (measured with Fusion, Windows and
+// Adwaita alike).
+constexpr int lineEditSideGap = 2;
+constexpr int lineEditTopGap = 1;
+// It scrolls once the text and the caret after it (plus one pixel) no
+// longer fit.
+constexpr int caretGap = 1;
+
+// Narrows `first` and `second` together by `shortfall`, each in proportion
+// to its size, to no less than zero.
+std::pair<int, int> narrowed(int first, int second, int shortfall)
+{
+    const int total = first + second;
+    if (shortfall <= 0 || total <= 0)
+        return {first, second};
+    const int left = std::max(0, total - shortfall);
+    const int newFirst = left * first / total;
+    return {newFirst, left - newFirst};
+}
+
+} // namespace
+
+TextRoom *TextRoom::keep(QLineEdit *edit, const QStringList &cells)
+{
+    return new TextRoom(edit, cells);
+}
+
+TextRoom::TextRoom(QLineEdit *edit, const QStringList &cells)
+    : QObject(edit), m_edit(edit), m_cells(cells), m_styleMargins(edit->textMargins()),
+      m_applied(m_styleMargins)
+{
+    edit->installEventFilter(this);
+    fit();
+}
+
+void TextRoom::setCells(const QStringList &cells)
+{
+    if (cells == m_cells)
+        return;
+    m_cells = cells;
+    fit();
+}
+
+QString TextRoom::widestText() const
+{
+    const QFontMetricsF metrics(m_edit->font());
+    QString text;
+    for (const QString &choices : m_cells) {
+        QChar widest;
+        qreal widestAdvance = -1;
+        for (const QChar c : choices) {
+            const qreal advance = metrics.horizontalAdvance(c);
+            if (advance > widestAdvance) {
+                widest = c;
+                widestAdvance = advance;
+            }
+        }
+        if (!widest.isNull())
+            text += widest;
+    }
+    return text;
+}
+
+bool TextRoom::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_edit)
+        return false;
+    switch (event->type()) {
+    case QEvent::Polish:
+    case QEvent::Show:
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+    case QEvent::ScreenChangeInternal:
+        // A style sets its margins as it polishes the line edit, which it
+        // does on the Polish event after this filter has seen it, and for a
+        // new style before StyleChange: margins that are not ours are the
+        // style's.
+        if (m_edit->textMargins() != m_applied)
+            m_styleMargins = m_edit->textMargins();
+        fit();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void TextRoom::fit()
+{
+    QStyleOptionFrame option;
+    option.initFrom(m_edit);
+    option.rect = m_edit->rect();
+    option.lineWidth = m_edit->hasFrame()
+        ? m_edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, m_edit)
+        : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    const QRect room =
+        m_edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, m_edit);
+
+    const QFontMetricsF metrics(m_edit->font());
+    const int caretWidth =
+        m_edit->style()->pixelMetric(QStyle::PM_TextCursorWidth, &option, m_edit);
+    const int neededWidth = int(std::ceil(metrics.horizontalAdvance(widestText()))) + caretGap +
+        caretWidth + 2 * lineEditSideGap;
+    const int neededHeight = int(std::ceil(metrics.height())) + 2 * lineEditTopGap;
+
+    const QMargins style = m_styleMargins;
+    const auto [left, right] = narrowed(
+        style.left(), style.right(), neededWidth - (room.width() - style.left() - style.right()));
+    const auto [top, bottom] = narrowed(
+        style.top(), style.bottom(), neededHeight - (room.height() - style.top() - style.bottom()));
+    m_applied = QMargins(left, top, right, bottom);
+    if (m_edit->textMargins() != m_applied)
+        m_edit->setTextMargins(m_applied);
+}
