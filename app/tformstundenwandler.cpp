@@ -560,13 +560,13 @@ void TFormStundenwandler::Zeilenkopieren1Click()
 {
     // The plain text for spreadsheets, and beside it the rows as they count,
     // so that a paste back into the window is exact.
-    auto *data = new QMimeData;
-    data->setText(QString::fromStdString(
+    auto *copied = new QMimeData;
+    copied->setText(QString::fromStdString(
         timecalc::rowsCopyText(m_rows, QLocale().decimalPoint().toStdString())));
-    data->setData(QString::fromLatin1(
-                      timecalc::RowsMimeType.data(), qsizetype(timecalc::RowsMimeType.size())),
+    copied->setData(QString::fromLatin1(
+                        timecalc::RowsMimeType.data(), qsizetype(timecalc::RowsMimeType.size())),
         QByteArray::fromStdString(timecalc::rowsPrivateText(m_rows)));
-    QGuiApplication::clipboard()->setMimeData(data);
+    QGuiApplication::clipboard()->setMimeData(copied);
 }
 
 void TFormStundenwandler::updateCopyCommands()
