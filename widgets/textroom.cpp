@@ -3,7 +3,9 @@
 #include "widgets/textroom.h"
 
 #include <QEvent>
+#include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -45,8 +47,9 @@ TextRoom::TextRoom(QLineEdit *edit, const QStringList &cells)
     : QObject(edit), m_edit(edit), m_cells(cells), m_styleMargins(edit->textMargins()),
       m_applied(m_styleMargins)
 {
+    // Fitted once shown: the style sets its margins as it polishes the line
+    // edit, which happens on the way to the first show.
     edit->installEventFilter(this);
-    fit();
 }
 
 void TextRoom::setCells(const QStringList &cells)
@@ -59,7 +62,15 @@ void TextRoom::setCells(const QStringList &cells)
 
 QString TextRoom::widestText() const
 {
-    const QFontMetricsF metrics(m_edit->font());
+    // Every time field shares its font and cells with nineteen others, and
+    // each is fitted several times while the window opens: measured once.
+    static QHash<QString, QString> measured;
+    const QFont font = m_edit->font();
+    const QString key = font.key() + QChar::Null + m_cells.join(QChar::Null);
+    if (const auto found = measured.constFind(key); found != measured.constEnd())
+        return *found;
+
+    const QFontMetricsF metrics(font);
     QString text;
     for (const QString &choices : m_cells) {
         QChar widest;
@@ -74,6 +85,7 @@ QString TextRoom::widestText() const
         if (!widest.isNull())
             text += widest;
     }
+    measured.insert(key, text);
     return text;
 }
 
@@ -82,15 +94,13 @@ bool TextRoom::eventFilter(QObject *watched, QEvent *event)
     if (watched != m_edit)
         return false;
     switch (event->type()) {
-    case QEvent::Polish:
     case QEvent::Show:
     case QEvent::StyleChange:
     case QEvent::FontChange:
     case QEvent::ScreenChangeInternal:
-        // A style sets its margins as it polishes the line edit, which it
-        // does on the Polish event after this filter has seen it, and for a
-        // new style before StyleChange: margins that are not ours are the
-        // style's.
+        // A style sets its margins as it polishes the line edit, before it
+        // is first shown, and for a new style before StyleChange: margins
+        // that are not ours are the style's.
         if (m_edit->textMargins() != m_applied)
             m_styleMargins = m_edit->textMargins();
         fit();
