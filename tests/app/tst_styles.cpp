@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "tests/support/trymacros.h"
 #include "timefield/timemask.h"
 #include "windowfixture.h"
 #include "windowtestmain.h"
@@ -203,7 +204,7 @@ void TestStyles::wholeTextInSight()
     auto *field = qobject_cast<TMaskEdit *>(edit);
     if (field) {
         field->setFocus();
-        QTRY_VERIFY(field->hasFocus());
+        TRY_VERIFY(field->hasFocus());
         field->setEditMask(mask);
         field->setFieldText(fieldText);
         QCOMPARE(field->displayText(), shown);

@@ -254,7 +254,7 @@ void TestTransfer::windowCommandsInFieldMenu()
         QVERIFY2(command->isEnabled(), qPrintable(command->objectName()));
     // Its key in the menu, as a keyboard user picks it.
     QTest::keyClick(menu, Qt::Key_Z);
-    QTRY_VERIFY(!menu->isVisible());
+    TRY_VERIFY(!menu->isVisible());
     // The row being typed counts as the model counts it meanwhile.
     QCOMPARE(clipboard(), QStringLiteral("08:30\t8,50\n-01:15\t-1,25\n00:00\t0,00\n"));
     QCOMPARE(w.display(QStringLiteral("edNormal5")), QStringLiteral("+07:__"));
@@ -263,7 +263,7 @@ void TestTransfer::windowCommandsInFieldMenu()
     menu = openFieldMenu();
     QVERIFY(menu);
     QTest::keyClick(menu, Qt::Key_I);
-    QTRY_VERIFY(!menu->isVisible());
+    TRY_VERIFY(!menu->isVisible());
     QCOMPARE(clipboard(), QStringLiteral("7,25"));
     QVERIFY(m_boxes->shownAfterPendingEvents().isEmpty());
 }
