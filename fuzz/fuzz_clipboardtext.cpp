@@ -80,9 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
         FUZZ_CHECK(!error.onlyLine || error.line == 1);
         // An invisible mark is shown by its code, "<U+200E>", as one character.
         long codes = 0;
-        for (std::size_t at = error.lineText.find("<U+"); at != std::string::npos;
-             at = error.lineText.find("<U+", at + 1))
+        std::size_t at = error.lineText.find("<U+");
+        while (at != std::string::npos) {
             ++codes;
+            at = error.lineText.find("<U+", at + 1);
+        }
         const long shown = utf8Length(error.lineText);
         FUZZ_CHECK(shown >= 0 && shown - 7 * codes <= 40);
         for (const std::string_view mark : {"\u200E", "\u200F", "\uFEFF"})

@@ -227,12 +227,13 @@ void TestStyles::wholeTextInSight()
         qPrintable(
             QStringLiteral("last cell to %1, text area to %2").arg(right).arg(area.right() + 1)));
     const QRectF caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
-    QVERIFY2(caret.top() >= area.top() && caret.bottom() <= area.bottom() + 1,
-        qPrintable(QStringLiteral("a line from %1 to %2, text area from %3 to %4")
-                       .arg(caret.top())
-                       .arg(caret.bottom())
-                       .arg(area.top())
-                       .arg(area.bottom() + 1)));
+    const qreal top = area.top();
+    const qreal bottom = area.bottom() + 1;
+    QVERIFY2(caret.top() >= top,
+        qPrintable(QStringLiteral("a line from %1, text area from %2").arg(caret.top()).arg(top)));
+    QVERIFY2(caret.bottom() <= bottom,
+        qPrintable(
+            QStringLiteral("a line to %1, text area to %2").arg(caret.bottom()).arg(bottom)));
 
     // As drawn: every cell that shows a character has ink in its columns,
     // a blank's "_" too, and a "+" keeps its upright stroke.

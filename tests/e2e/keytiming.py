@@ -91,10 +91,23 @@ class KeyTiming:
 
     def close_error_box(self, program, field):
         """OK on the box; the focus is back in the refused field."""
+        # Keys that reach the window before the box has taken the keyboard
+        # are held back with the rest of its input, as a user's would be:
+        # Return is pressed once the box's button has the focus.
+        harness.wait_until(lambda: self.box_button_focused(program),
+                           "the error box to take the focus")
         program.desktop.key("Return")
         harness.wait_until(lambda: program.error_box() is None,
                            "the error box to close")
         self.wait_for_focus(program, field)
+
+    @staticmethod
+    def box_button_focused(program):
+        import pyatspi
+        box = program.error_box()
+        return box is not None and program.find_in(
+            box, lambda node: node.getRole() == pyatspi.ROLE_PUSH_BUTTON
+            and node.getState().contains(pyatspi.STATE_FOCUSED)) is not None
 
     def assert_no_error_box(self, program, after):
         time.sleep(SETTLE)
