@@ -60,6 +60,9 @@ private:
     QAction *action(const QString &name) const { return w.control<QAction>(name); }
     QString clipboard() const { return QGuiApplication::clipboard()->text(); }
     void setClipboard(const QString &text) { QGuiApplication::clipboard()->setText(text); }
+    // Ctrl+V of `text` into the focused field changes no field and no total,
+    // beeps once and shows `message` in one error box.
+    void pasteIsRefused(const QString &text, const QString &message);
     QStringList displays() const;
     int beeps() const;
 
@@ -393,6 +396,23 @@ void TestTransfer::pasteColumn()
 
 // All or nothing: a line that cannot be read, or one row too many, changes
 // nothing; the field beeps and the box names the line and says why.
+void TestTransfer::pasteIsRefused(const QString &text, const QString &message)
+{
+    const QStringList before = displays();
+    const QString totals = w.total(QStringLiteral("edSummNormal"));
+    const int beepsBefore = beeps();
+    setClipboard(text);
+    w.key(Qt::Key_V, Qt::ControlModifier);
+
+    QCOMPARE(displays(), before);
+    QCOMPARE(w.total(QStringLiteral("edSummNormal")), totals);
+    QCOMPARE(beeps(), beepsBefore + 1);
+    const auto boxes = m_boxes->shownAfterPendingEvents();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().text, message);
+    m_boxes->clear();
+}
+
 void TestTransfer::pasteRefused_data()
 {
     // clang-format off
@@ -428,19 +448,9 @@ void TestTransfer::pasteRefused()
     w.clickInto(field);
     // The release of a key converts an empty row; then nothing more may change.
     w.key(Qt::Key_Shift);
-    const QStringList before = displays();
-    const QString totals = w.total(QStringLiteral("edSummNormal"));
-    const int beepsBefore = beeps();
-    setClipboard(text);
-    w.key(Qt::Key_V, Qt::ControlModifier);
-
-    QCOMPARE(displays(), before);
-    QCOMPARE(w.total(QStringLiteral("edSummNormal")), totals);
-    QCOMPARE(beeps(), beepsBefore + 1);
-    const auto boxes = m_boxes->shownAfterPendingEvents();
-    QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes.first().text, message);
-    m_boxes->clear();
+    pasteIsRefused(text, message);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(!w.field(field)->isModified());
 }
 
@@ -580,19 +590,9 @@ void TestTransfer::pasteOneLineRefused()
     typeRows({QStringLiteral("edNormal5=0100")});
     w.clickInto(field);
     w.type(QStringLiteral("1"));
-    const QStringList before = displays();
-    const QString totals = w.total(QStringLiteral("edSummNormal"));
-    const int beepsBefore = beeps();
-    setClipboard(text);
-    w.key(Qt::Key_V, Qt::ControlModifier);
-
-    QCOMPARE(displays(), before);
-    QCOMPARE(w.total(QStringLiteral("edSummNormal")), totals);
-    QCOMPARE(beeps(), beepsBefore + 1);
-    const auto boxes = m_boxes->shownAfterPendingEvents();
-    QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes.first().text, message);
-    m_boxes->clear();
+    pasteIsRefused(text, message);
+    if (QTest::currentTestFailed())
+        return;
     // What was typed before stays the user's change, undone by Escape.
     QVERIFY(w.field(field)->isModified());
 }
