@@ -584,8 +584,8 @@ void TMaskEdit::selectAllCells()
 
 void TMaskEdit::undoChanges()
 {
-    if (m_beforePaste) {
-        m_cells = *std::exchange(m_beforePaste, std::nullopt);
+    if (const std::optional<TimeCells> beforePaste = std::exchange(m_beforePaste, std::nullopt)) {
+        m_cells = *beforePaste;
         if (hasFocus())
             m_cells.placeCaret(TimeCells::HourTensCell);
         showCells();
