@@ -16,6 +16,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -74,12 +75,17 @@ TFormStundenwandler::TFormStundenwandler(QWidget *parent) : QWidget(parent)
     createControls();
     setupTabOrder();
     bindHandlers();
+    updateHistoryCommands();
 
     // Taken over when the window is activated for the first time.
     btnLoeschen->setFocus();
 }
 
-TFormStundenwandler::~TFormStundenwandler() = default;
+TFormStundenwandler::~TFormStundenwandler()
+{
+    // The fields go after this part of the window, and move the focus.
+    disconnect(qApp, nullptr, this, nullptr);
+}
 
 TFormStundenwandler::FormStyle TFormStundenwandler::formStyle() const
 {
@@ -228,12 +234,19 @@ void TFormStundenwandler::createControls()
     // From anywhere in the window.
     Zeilenkopieren1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     addAction(Zeilenkopieren1);
+    PopupMenu1->addSeparator();
+    // Named after the step they take when the menu opens; their keys are the
+    // window's (WindowKeys), named in German beside them.
+    Rueckgaengig1 = PopupMenu1->addAction(QString());
+    Rueckgaengig1->setObjectName(QStringLiteral("Rueckgaengig1"));
+    Wiederholen1 = PopupMenu1->addAction(QString());
+    Wiederholen1->setObjectName(QStringLiteral("Wiederholen1"));
     new WindowContextMenu(this, PopupMenu1);
 
     // The window's commands are a key away from every time field as well:
     // at the end of its edit menu, where they show and trigger these actions.
-    const QList<QAction *> windowCommands {
-        SummeUhrzeitkopieren1, SummeIndustriezeitkopieren1, Zeilenkopieren1, ImmerimVordergrund1};
+    const QList<QAction *> windowCommands {SummeUhrzeitkopieren1, SummeIndustriezeitkopieren1,
+        Zeilenkopieren1, Rueckgaengig1, Wiederholen1, ImmerimVordergrund1};
     for (const RowFields &row : m_fields) {
         row.clock->setMenuCommands(windowCommands);
         row.industrial->setMenuCommands(windowCommands);
@@ -274,6 +287,8 @@ void TFormStundenwandler::bindHandlers()
             connect(field, &TMaskEdit::pasteUndone, this, &TFormStundenwandler::pasteUndone);
             connect(field, &TMaskEdit::entered, this, &TFormStundenwandler::fieldEntered);
             connect(field, &TMaskEdit::clicked, this, &TFormStundenwandler::selNull);
+            connect(field, &TMaskEdit::menuAboutToShow, this,
+                &TFormStundenwandler::updateHistoryCommands);
             field->setOnPaste([this](TMaskEdit *sender, const QString &text) {
                 return pasteTimes(sender, text);
             });
@@ -314,6 +329,21 @@ void TFormStundenwandler::bindHandlers()
         if (Zeilenkopieren1->isEnabled())
             Zeilenkopieren1->trigger();
     });
+
+    // Undo and redo from anywhere in the window; in a time field that has a
+    // change to take back, Ctrl+Z is the field's.
+    keys->add(QKeyCombination(Qt::ControlModifier, Qt::Key_Z),
+        [this] { runGuarded([this] { Rueckgaengig1Click(); }); });
+    for (const QKeyCombination redo : {QKeyCombination(Qt::ControlModifier, Qt::Key_Y),
+             QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)})
+        keys->add(redo, [this] { runGuarded([this] { Wiederholen1Click(); }); });
+    connect(Rueckgaengig1, &QAction::triggered, this,
+        [this] { runGuarded([this] { Rueckgaengig1Click(); }); });
+    connect(Wiederholen1, &QAction::triggered, this,
+        [this] { runGuarded([this] { Wiederholen1Click(); }); });
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TFormStundenwandler::updateHistoryCommands);
+    // Which field has the focus decides what Ctrl+Z takes back first.
+    connect(qApp, &QApplication::focusChanged, this, &TFormStundenwandler::updateHistoryCommands);
 
     connect(ImmerimVordergrund1, &QAction::triggered, this,
         [this] { runGuarded([this] { ImmerimVordergrund1Click(); }); });
@@ -362,7 +392,8 @@ void TFormStundenwandler::showRow(int row)
 
 void TFormStundenwandler::fieldEntered(TMaskEdit *field)
 {
-    m_rows.enter(rowOf(field));
+    m_lastField = FieldRef {rowOf(field), columnOf(field)};
+    m_rows.enter(m_lastField->row, m_lastField->column);
 }
 
 void TFormStundenwandler::fieldEdited(TMaskEdit *field)
@@ -374,7 +405,7 @@ void TFormStundenwandler::fieldEdited(TMaskEdit *field)
     announceResult(row, field);
 }
 
-void TFormStundenwandler::pasteUndone(TMaskEdit *)
+void TFormStundenwandler::pasteUndone(TMaskEdit *field)
 {
     // Escape right after pasted times: every row as before the paste; the
     // field has its cells from before already.
@@ -382,6 +413,11 @@ void TFormStundenwandler::pasteUndone(TMaskEdit *)
     for (int row = 0; row < RowCount; ++row)
         showRow(row);
     updateSumm();
+    const Column column = columnOf(field);
+    announce(field,
+        QStringLiteral("Rückgängig: Einfügen. Summe: ") +
+            spokenTime((column == Column::Clock ? edSummNormal : edSummDecimal)->text(),
+                notationOf(column)));
 }
 
 void TFormStundenwandler::fieldUndone(TMaskEdit *field)
@@ -390,7 +426,7 @@ void TFormStundenwandler::fieldUndone(TMaskEdit *field)
     // row and which of the two counts: a value typed in industrial time
     // comes back as typed, not as its rounded minutes.
     const int row = rowOf(field);
-    m_rows.undo(row, columnOf(field), valueOf(field));
+    m_rows.undoField(row, columnOf(field), valueOf(field));
     showRow(row);
     updateSumm();
     announceResult(row, field);
@@ -509,7 +545,9 @@ void TFormStundenwandler::selNull(TMaskEdit *sender)
 
 void TFormStundenwandler::btnLoeschenClick()
 {
-    m_rows.clear();
+    // A mouse click has moved the focus to the button: the field that had
+    // it is the one entered last.
+    m_rows.clear(focusedField() ? focusedField() : m_lastField);
     for (int row = 0; row < RowCount; ++row) {
         showRow(row);
         // Nothing is left to undo: Escape in a field that already showed
@@ -519,6 +557,110 @@ void TFormStundenwandler::btnLoeschenClick()
     }
     // Left empty, not recomputed.
     updateSumm();
+}
+
+std::optional<TFormStundenwandler::FieldRef> TFormStundenwandler::focusedField() const
+{
+    for (int row = 0; row < RowCount; ++row) {
+        for (const Column column : {Column::Clock, Column::Industrial}) {
+            if (fieldAt(row, column)->hasFocus())
+                return FieldRef {row, column};
+        }
+    }
+    return std::nullopt;
+}
+
+TMaskEdit *TFormStundenwandler::changedField() const
+{
+    const std::optional<FieldRef> focused = focusedField();
+    TMaskEdit *field = focused ? fieldAt(focused->row, focused->column) : nullptr;
+    return field && field->canUndo() ? field : nullptr;
+}
+
+QString TFormStundenwandler::stepName(const StepInfo &step) const
+{
+    switch (step.kind) {
+    case timecalc::TimeRows::StepKind::Paste:
+        return QStringLiteral("Einfügen");
+    case timecalc::TimeRows::StepKind::Clear:
+        return QStringLiteral("Löschen");
+    case timecalc::TimeRows::StepKind::Edit:
+        break;
+    }
+    return step.field ? fieldAt(step.field->row, step.field->column)->accessibleName() : QString();
+}
+
+void TFormStundenwandler::Rueckgaengig1Click()
+{
+    // A change in the focused field goes first, as Escape takes it back.
+    if (TMaskEdit *field = changedField()) {
+        field->undoEntry();
+        return;
+    }
+    if (const std::optional<StepInfo> step = m_rows.undoStep())
+        showHistoryStep(*step, QStringLiteral("Rückgängig"));
+}
+
+void TFormStundenwandler::Wiederholen1Click()
+{
+    // A change in progress would drop the steps ahead; it is no step yet.
+    if (changedField())
+        return;
+    if (const std::optional<StepInfo> step = m_rows.redoStep())
+        showHistoryStep(*step, QStringLiteral("Wiederholen"));
+}
+
+void TFormStundenwandler::showHistoryStep(const StepInfo &step, const QString &verb)
+{
+    for (int row = 0; row < RowCount; ++row) {
+        showRow(row);
+        // Escape brings back what the step left, not an older display.
+        for (const Column column : {Column::Clock, Column::Industrial})
+            fieldAt(row, column)->discardUndo();
+    }
+    updateSumm();
+
+    const std::optional<FieldRef> target = step.field ? step.field : focusedField();
+    TMaskEdit *field = target ? fieldAt(target->row, target->column) : nullptr;
+    if (field && !field->hasFocus()) {
+        // Entering it starts the next change there.
+        field->setFocus(Qt::OtherFocusReason);
+    } else if (field) {
+        m_rows.enter(target->row, target->column);
+    }
+    updateHistoryCommands();
+
+    const Column column = target ? target->column : Column::Industrial;
+    announce(field ? field : fieldAt(0, Column::Clock),
+        verb + QStringLiteral(": ") + stepName(step) + QStringLiteral(". Summe: ") +
+            spokenTime((column == Column::Clock ? edSummNormal : edSummDecimal)->text(),
+                notationOf(column)));
+}
+
+void TFormStundenwandler::updateHistoryCommands()
+{
+    const TMaskEdit *changed = changedField();
+    std::optional<StepInfo> undo = m_rows.nextUndo();
+    if (changed && !changed->undoesPaste())
+        undo = StepInfo {timecalc::TimeRows::StepKind::Edit,
+            FieldRef {rowOf(changed), columnOf(changed)}};
+    const std::optional<StepInfo> redo =
+        changed ? std::nullopt : m_rows.nextRedo();
+    const auto label = [this](const QString &verb, const std::optional<StepInfo> &step,
+                           const QString &keys) {
+        return (step ? verb + QStringLiteral(": ") + stepName(*step) : verb) +
+            QLatin1Char('\t') + keys;
+    };
+    const QString undoText =
+        label(QStringLiteral("Rückgängig"), undo, QStringLiteral("Strg+Z"));
+    const QString redoText =
+        label(QStringLiteral("Wiederholen"), redo, QStringLiteral("Strg+Y"));
+    if (Rueckgaengig1->text() != undoText)
+        Rueckgaengig1->setText(undoText);
+    if (Wiederholen1->text() != redoText)
+        Wiederholen1->setText(redoText);
+    Rueckgaengig1->setEnabled(undo.has_value());
+    Wiederholen1->setEnabled(redo.has_value());
 }
 
 void TFormStundenwandler::btnBeendenClick()
@@ -574,6 +716,7 @@ void TFormStundenwandler::updateCopyCommands()
     SummeUhrzeitkopieren1->setEnabled(m_rows.totalsShown());
     SummeIndustriezeitkopieren1->setEnabled(m_rows.totalsShown());
     Zeilenkopieren1->setEnabled(m_rows.anyCounted());
+    updateHistoryCommands();
 }
 
 void TFormStundenwandler::calcSummNormal(timecalc::Units total)

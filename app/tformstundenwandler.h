@@ -73,6 +73,19 @@ private:
     void fieldEdited(TMaskEdit *field);
     void fieldUndone(TMaskEdit *field);
     void pasteUndone(TMaskEdit *field);
+
+    // The history of the rows. The focused time field's own undo (Escape's)
+    // comes first; then the model's steps.
+    using FieldRef = timecalc::TimeRows::FieldRef;
+    using StepInfo = timecalc::TimeRows::StepInfo;
+    std::optional<FieldRef> focusedField() const;
+    // The focused time field while Escape has something to take back there.
+    TMaskEdit *changedField() const;
+    QString stepName(const StepInfo &step) const;
+    // Shows the rows as a step taken back or redone left them, moves the
+    // focus to the field of the step and tells screen readers.
+    void showHistoryStep(const StepInfo &step, const QString &verb);
+    void updateHistoryCommands();
     // Tells a screen reader what an edit that completed `field` gave: the
     // other field of its row and the total in that field's notation.
     void announceResult(int row, TMaskEdit *field) const;
@@ -99,6 +112,8 @@ private:
     void btnLoeschenClick();
     void btnBeendenClick();
     void ImmerimVordergrund1Click();
+    void Rueckgaengig1Click();
+    void Wiederholen1Click();
     void SummeUhrzeitkopieren1Click();
     void SummeIndustriezeitkopieren1Click();
     void Zeilenkopieren1Click();
@@ -125,6 +140,10 @@ private:
     QLineEdit *edSummDecimal = nullptr;
     QMenu *PopupMenu1 = nullptr;
     QAction *ImmerimVordergrund1 = nullptr;
+    QAction *Rueckgaengig1 = nullptr;
+    QAction *Wiederholen1 = nullptr;
+    // The field that had the focus last: Löschen gives it back on undo.
+    std::optional<FieldRef> m_lastField;
     QAction *SummeUhrzeitkopieren1 = nullptr;
     QAction *SummeIndustriezeitkopieren1 = nullptr;
     QAction *Zeilenkopieren1 = nullptr;

@@ -12,26 +12,38 @@ namespace timecalc {
 const TimeRows::Row &TimeRows::row(int index) const
 {
     assert(index >= 0 && index < RowCount);
-    return m_rows[static_cast<std::size_t>(index)];
+    return m_state.rows[static_cast<std::size_t>(index)];
 }
 
-void TimeRows::enter(int row)
+TimeRows::Row &TimeRows::rowAt(int row)
 {
+    assert(row >= 0 && row < RowCount);
+    return m_state.rows[static_cast<std::size_t>(row)];
+}
+
+void TimeRows::enter(int row, Column column)
+{
+    commitEdit();
     m_beforePaste.reset();
-    const auto index = static_cast<std::size_t>(row);
-    m_onEntry[index] = m_rows[index];
+    m_pendingField = FieldRef {row, column};
+    m_onEntry[static_cast<std::size_t>(row)] = rowAt(row);
 }
 
 void TimeRows::edit(int row, Column column, const FieldValue &value)
 {
+    // An edit of another field than the one entered ends the change before.
+    if (m_pendingField != FieldRef {row, column}) {
+        commitEdit();
+        m_pendingField = FieldRef {row, column};
+    }
     m_beforePaste.reset();
-    Row &r = m_rows[static_cast<std::size_t>(row)];
+    Row &r = rowAt(row);
     FieldValue &field = r[column];
     const bool signOnly = value.digits == field.digits && value.negative != field.negative;
     field = value;
     if (signOnly && r.counted == otherColumn(column)) {
         r[otherColumn(column)].negative = value.negative;
-        m_totalsShown = true;
+        m_state.totalsShown = true;
     } else {
         assign(row, column, value);
     }
@@ -39,32 +51,51 @@ void TimeRows::edit(int row, Column column, const FieldValue &value)
 
 void TimeRows::assign(int row, Column column, const FieldValue &value)
 {
-    Row &r = m_rows[static_cast<std::size_t>(row)];
+    Row &r = rowAt(row);
     r[column] = value;
     r.counted = column;
     convertFrom(r, column);
-    m_totalsShown = true;
+    m_state.totalsShown = true;
 }
 
-void TimeRows::undo(int row, Column column, const FieldValue &value)
+void TimeRows::undoField(int row, Column column, const FieldValue &value)
 {
     m_beforePaste.reset();
-    const auto index = static_cast<std::size_t>(row);
-    Row &r = m_rows[index];
-    const Row &onEntry = m_onEntry[index];
+    const State changed = m_state;
+    Row &r = rowAt(row);
+    const Row &onEntry = m_onEntry[static_cast<std::size_t>(row)];
     r.counted = onEntry.counted;
     r[column] = value;
     r[otherColumn(column)] = onEntry[otherColumn(column)];
     convertFrom(r, r.counted.value_or(column));
-    m_totalsShown = true;
+    m_state.totalsShown = true;
+    m_pendingField = FieldRef {row, column};
+    if (!countSame(m_state, m_committed)) {
+        // Back past a paste made in the field: a change of its own.
+        pushStep({StepKind::Edit, FieldRef {row, column}}, m_committed);
+        return;
+    }
+    // A row back to counting nothing shows its conversion of blanks, and the
+    // totals stay: no change of the user's.
+    m_committed = m_state;
+    if (!countSame(changed, m_committed) && isComplete(changed.rows[std::size_t(row)][column])) {
+        // A value the user typed in full stays one redo away, as an undone
+        // step; the steps that were ahead of it are gone, as after any change.
+        m_redo.assign(1, Step {{StepKind::Edit, FieldRef {row, column}}, m_committed, changed});
+    }
 }
 
 void TimeRows::convert(int row, Column column)
 {
-    Row &r = m_rows[static_cast<std::size_t>(row)];
+    const bool pending = changePending();
+    Row &r = rowAt(row);
     if (!r.counted)
         convertFrom(r, column);
-    m_totalsShown = true;
+    m_state.totalsShown = true;
+    // Showing the totals where nobody changed anything is no change of the
+    // user's.
+    if (!pending)
+        m_committed = m_state;
 }
 
 std::size_t TimeRows::rowsFrom(int row)
@@ -89,8 +120,7 @@ std::size_t TimeRows::pasteColumn(
     // earlier paste as it is.
     if (std::none_of(times.begin(), times.end(), [](const auto &time) { return time.has_value(); }))
         return 0;
-    m_beforePaste = m_rows;
-    m_totalsShownBeforePaste = m_totalsShown;
+    const State typed = m_state;
     std::size_t pasted = 0;
     int row = firstRow;
     for (const std::optional<PastedTime> &time : times) {
@@ -100,6 +130,8 @@ std::size_t TimeRows::pasteColumn(
         }
         ++row;
     }
+    pushStep({StepKind::Paste, FieldRef {firstRow, column}}, m_committed);
+    m_beforePaste = typed;
     return pasted;
 }
 
@@ -108,11 +140,16 @@ std::size_t TimeRows::pasteRows(int firstRow, const std::vector<CountedTime> &ro
     assert(rows.size() <= rowsFrom(firstRow));
     if (rows.empty())
         return 0;
-    m_beforePaste = m_rows;
-    m_totalsShownBeforePaste = m_totalsShown;
+    const State typed = m_state;
     int row = firstRow;
     for (const CountedTime &counted : rows)
         assign(row++, counted.column, fieldValueOf(counted.time));
+    // The field pasted into: the one entered in that row, if any.
+    const Column column = m_pendingField && m_pendingField->row == firstRow
+        ? m_pendingField->column
+        : rows.front().column;
+    pushStep({StepKind::Paste, FieldRef {firstRow, column}}, m_committed);
+    m_beforePaste = typed;
     return rows.size();
 }
 
@@ -120,24 +157,115 @@ bool TimeRows::undoPaste()
 {
     if (!m_beforePaste)
         return false;
-    m_rows = *m_beforePaste;
-    m_totalsShown = m_totalsShownBeforePaste;
+    assert(!m_undo.empty() && m_undo.back().info.kind == StepKind::Paste);
+    m_committed = m_undo.back().before;
+    m_redo.push_back(std::move(m_undo.back()));
+    m_undo.pop_back();
+    // What was being typed comes back as a change in progress.
+    m_state = *m_beforePaste;
     m_beforePaste.reset();
     return true;
 }
 
-void TimeRows::clear()
+void TimeRows::clear(std::optional<FieldRef> focus)
 {
     m_beforePaste.reset();
-    m_rows = {};
+    // A complete entry is a step of its own before Löschen; an unfinished
+    // one is dropped, as leaving the field would not have taken it.
+    if (changePending() && m_pendingField &&
+        isComplete(row(m_pendingField->row)[m_pendingField->column]))
+        commitEdit();
+    m_state = {};
     m_onEntry = {};
-    m_totalsShown = false;
+    if (countSame(m_state, m_committed))
+        m_committed = m_state;
+    else
+        pushStep({StepKind::Clear, focus}, m_committed);
+}
+
+bool TimeRows::countSame(const State &a, const State &b)
+{
+    return std::equal(a.rows.begin(), a.rows.end(), b.rows.begin(), b.rows.end(),
+        [](const Row &x, const Row &y) { return x.counted == y.counted && (!x.counted || x == y); });
+}
+
+void TimeRows::commitEdit()
+{
+    if (!changePending())
+        return;
+    if (m_pendingField && !countSame(m_state, m_committed))
+        pushStep({StepKind::Edit, m_pendingField}, m_committed);
+    else
+        m_committed = m_state;
+}
+
+void TimeRows::pushStep(StepInfo info, const State &before)
+{
+    m_redo.clear();
+    m_undo.push_back(Step {info, before, m_state});
+    if (m_undo.size() > HistoryLimit)
+        m_undo.pop_front();
+    m_committed = m_state;
+}
+
+std::optional<TimeRows::StepInfo> TimeRows::undoStep()
+{
+    commitEdit();
+    m_beforePaste.reset();
+    if (m_undo.empty())
+        return std::nullopt;
+    Step step = std::move(m_undo.back());
+    m_undo.pop_back();
+    m_state = step.before;
+    m_committed = m_state;
+    const StepInfo info = step.info;
+    m_redo.push_back(std::move(step));
+    return info;
+}
+
+std::optional<TimeRows::StepInfo> TimeRows::redoStep()
+{
+    commitEdit();
+    m_beforePaste.reset();
+    if (m_redo.empty())
+        return std::nullopt;
+    Step step = std::move(m_redo.back());
+    m_redo.pop_back();
+    m_state = step.after;
+    m_committed = m_state;
+    const StepInfo info = step.info;
+    m_undo.push_back(std::move(step));
+    if (m_undo.size() > HistoryLimit)
+        m_undo.pop_front();
+    return info;
+}
+
+std::optional<TimeRows::StepInfo> TimeRows::nextUndo() const
+{
+    if (changePending() && m_pendingField)
+        return StepInfo {StepKind::Edit, m_pendingField};
+    if (m_undo.empty())
+        return std::nullopt;
+    return m_undo.back().info;
+}
+
+std::optional<TimeRows::StepInfo> TimeRows::nextRedo() const
+{
+    // A change in progress would drop them.
+    if (changePending() || m_redo.empty())
+        return std::nullopt;
+    return m_redo.back().info;
+}
+
+bool TimeRows::isComplete(const FieldValue &value)
+{
+    return value.digits.size() >= 3 && value.digits.find(' ') == std::string::npos;
 }
 
 Units TimeRows::total() const
 {
     Units total = 0;
-    for (const Row &r : m_rows) {
+    for (const Row &r : m_state.rows) {
         if (r.counted == Column::Clock)
             total += unitsOf(readNormal(r.clock.digits, r.clock.negative));
         else if (r.counted == Column::Industrial)
@@ -148,7 +276,7 @@ Units TimeRows::total() const
 
 bool TimeRows::anyCounted() const
 {
-    return std::any_of(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.counted; });
+    return std::any_of(m_state.rows.begin(), m_state.rows.end(), [](const Row &r) { return r.counted; });
 }
 
 void TimeRows::convertFrom(Row &row, Column column)

@@ -8,9 +8,9 @@ namespace {
 
 FieldCommand withControl(int key, QChar text, bool shift)
 {
-    // Only the clipboard keys and select all do something; undo, redo and
-    // the word deletions of a line edit do not.
-    // Ctrl+Shift+C is the window's: it copies the rows.
+    // Only the clipboard keys, select all and undo do something; the word
+    // deletions of a line edit do not. Redo (Ctrl+Y, Ctrl+Shift+Z) and
+    // Ctrl+Shift+C, which copies the rows, are the window's.
     if (key == Qt::Key_C || text == QChar(CtrlC))
         return shift ? FieldCommand::None : FieldCommand::Copy;
     if (key == Qt::Key_V || text == QChar(CtrlV))
@@ -19,6 +19,10 @@ FieldCommand withControl(int key, QChar text, bool shift)
         return FieldCommand::Cut;
     if (key == Qt::Key_A && !shift)
         return FieldCommand::SelectAll;
+    if (key == Qt::Key_Z)
+        return shift ? FieldCommand::None : FieldCommand::Undo;
+    if (key == Qt::Key_Y)
+        return FieldCommand::None;
     return FieldCommand::Nothing;
 }
 

@@ -10,7 +10,7 @@ class QKeyEvent;
 // that command.
 enum class FieldCommand {
     None, // not the field's: it goes on to the window (Tab, Alt+letter, F-keys)
-    Nothing, // the field's, and does nothing (Up, Down, Ctrl+Z, ...)
+    Nothing, // the field's, and does nothing (Up, Down, Ctrl+Backspace, ...)
     Type, // the key's text, character by character
     MoveLeft,
     MoveRight,
@@ -26,6 +26,9 @@ enum class FieldCommand {
     ExtendEnd,
     SelectAll,
     Delete,
+    // Ctrl+Z: the field's own undo, as Escape's, while it has one; otherwise
+    // the key goes on to the window, which takes back its last step.
+    Undo,
     // The editing keys of the clipboard, which act at once: Shift+Delete,
     // Ctrl+Insert and Shift+Insert.
     CutKey,

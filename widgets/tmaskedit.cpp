@@ -113,6 +113,17 @@ void TMaskEdit::discardUndo()
     m_cells.discardUndo();
 }
 
+bool TMaskEdit::canUndo() const
+{
+    return m_cells.isModified() || m_beforePaste;
+}
+
+void TMaskEdit::undoEntry()
+{
+    if (canUndo())
+        userEdit([this] { undoChanges(); });
+}
+
 void TMaskEdit::describeCells()
 {
     // Screen readers hear the time in words, never the blank cells.
@@ -290,8 +301,10 @@ bool TMaskEdit::claims(const QKeyEvent &event, FieldCommand command) const
         // The repeats of a held Escape stay here, whatever their first press
         // did (undo, or close the error box): only a new press may close the
         // window.
-        return m_cells.isModified() || m_beforePaste || isEscapeRepeat(event);
+        return canUndo() || isEscapeRepeat(event);
     }
+    if (command == FieldCommand::Undo)
+        return canUndo();
     return command != FieldCommand::None;
 }
 
@@ -377,6 +390,10 @@ void TMaskEdit::run(FieldCommand command, const QString &text)
     case FieldCommand::Delete:
         m_cells.deleteKey();
         break;
+    case FieldCommand::Undo:
+        // Not a character for the key-press handler, unlike Escape.
+        undoChanges();
+        return;
     case FieldCommand::CutKey:
         cutToClipboard();
         return;
@@ -393,7 +410,7 @@ void TMaskEdit::run(FieldCommand command, const QString &text)
         deliver(BackspaceChar);
         return;
     case FieldCommand::Escape:
-        if (m_cells.isModified() || m_beforePaste)
+        if (canUndo())
             deliver(EscapeChar);
         return;
     case FieldCommand::Enter:
@@ -601,6 +618,7 @@ void TMaskEdit::undoChanges()
 
 void TMaskEdit::contextMenuEvent(QContextMenuEvent *event)
 {
+    guarded([this] { emit menuAboutToShow(this); });
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setObjectName(QStringLiteral("timeFieldMenu"));
@@ -611,10 +629,10 @@ void TMaskEdit::contextMenuEvent(QContextMenuEvent *event)
         connect(action, &QAction::triggered, this,
             [this, command] { userEdit([&] { (this->*command)(); }); });
     };
-    // Escape is the undo of a time field (Ctrl+Z does nothing); the menu
-    // shows it as the item's key. Only shown: the item binds no shortcut.
-    add(QStringLiteral("&Rückgängig\tEsc"), m_cells.isModified() || m_beforePaste,
-        &TMaskEdit::undoChanges);
+    // Escape is the undo of a time field (Ctrl+Z too, while the field has
+    // something to take back); the menu shows it as the item's key. Only
+    // shown: the item binds no shortcut.
+    add(QStringLiteral("&Rückgängig\tEsc"), canUndo(), &TMaskEdit::undoChanges);
     menu->addSeparator();
     add(QStringLiteral("Aus&schneiden"), hasSelection, &TMaskEdit::cutToClipboard);
     add(QStringLiteral("&Kopieren"), hasSelection, &TMaskEdit::copyToClipboard);

@@ -69,6 +69,13 @@ public:
     // What Escape would bring back becomes the display as it is now, and
     // the field is no longer modified.
     void discardUndo();
+    // Whether Escape, or Ctrl+Z, takes something back in the field: a change
+    // since it was entered, or a paste right before; and whether that is
+    // the paste.
+    bool canUndo() const;
+    bool undoesPaste() const { return m_beforePaste.has_value(); }
+    // Takes it back as Escape does, as one editing action of the user.
+    void undoEntry();
 
     // The six cells as shown, blanks as "_".
     QString displayText() const;
@@ -137,6 +144,9 @@ signals:
     // Escape right after pasted times that the paste handler took brought
     // back the cells from before the paste; the owner takes back the rest.
     void pasteUndone(TMaskEdit *sender);
+    // The edit menu is about to be made: the owner brings its commands up to
+    // date.
+    void menuAboutToShow(TMaskEdit *sender);
     // Left button pressed and released over the field, after its own handling.
     void clicked(TMaskEdit *sender);
     // Every beep of the field goes through here as well as to the speaker.

@@ -218,6 +218,7 @@ void TestTransfer::windowCommandsInFieldMenu()
 {
     const QStringList names {QStringLiteral("SummeUhrzeitkopieren1"),
         QStringLiteral("SummeIndustriezeitkopieren1"), QStringLiteral("Zeilenkopieren1"),
+        QStringLiteral("Rueckgaengig1"), QStringLiteral("Wiederholen1"),
         QStringLiteral("ImmerimVordergrund1")};
     QList<QAction *> commands;
     for (const QString &name : names)
@@ -234,7 +235,7 @@ void TestTransfer::windowCommandsInFieldMenu()
         QCOMPARE(shownCommands[i]->text(), commands[i]->text());
         QCOMPARE(shownCommands[i]->isEnabled(), commands[i]->isEnabled());
         QCOMPARE(shownCommands[i]->isCheckable(), commands[i]->isCheckable());
-        QCOMPARE(shownCommands[i]->isEnabled(), i == commands.size() - 1);
+        QCOMPARE(shownCommands[i]->isEnabled(), names[i] == QStringLiteral("ImmerimVordergrund1"));
     }
     QStringList own;
     for (QAction *entry : menu->actions().first(menu->actions().size() - commands.size())) {
@@ -253,8 +254,10 @@ void TestTransfer::windowCommandsInFieldMenu()
         QStringLiteral("edNormal5=07")});
     menu = openFieldMenu();
     QVERIFY(menu);
-    for (QAction *command : lastGroup(menu))
-        QVERIFY2(command->isEnabled(), qPrintable(command->objectName()));
+    // All but redo: nothing was taken back.
+    const QList<QAction *> typedCommands = lastGroup(menu);
+    for (qsizetype i = 0; i < typedCommands.size(); ++i)
+        QCOMPARE(typedCommands[i]->isEnabled(), names[i] != QStringLiteral("Wiederholen1"));
     // Its key in the menu, as a keyboard user picks it.
     QTest::keyClick(menu, Qt::Key_Z);
     TRY_VERIFY(!menu->isVisible());

@@ -210,7 +210,7 @@ void TestWindow::popupMenu()
         if (!action->isSeparator())
             items << action;
     }
-    QCOMPARE(items.size(), 4);
+    QCOMPARE(items.size(), 6);
     QAction *item = items.first();
     QCOMPARE(item->objectName(), QStringLiteral("ImmerimVordergrund1"));
     QCOMPARE(item->text(), QStringLiteral("Immer im Vordergrund wechseln"));
@@ -231,6 +231,13 @@ void TestWindow::popupMenu()
         QVERIFY(!items[i + 1]->isEnabled());
     }
     QCOMPARE(items[3]->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    // Last, undo and redo, with nothing to take yet; their keys shown.
+    QCOMPARE(items[4]->objectName(), QStringLiteral("Rueckgaengig1"));
+    QCOMPARE(items[4]->text(), QStringLiteral("Rückgängig\tStrg+Z"));
+    QCOMPARE(items[5]->objectName(), QStringLiteral("Wiederholen1"));
+    QCOMPARE(items[5]->text(), QStringLiteral("Wiederholen\tStrg+Y"));
+    QVERIFY(!items[4]->isEnabled());
+    QVERIFY(!items[5]->isEnabled());
 }
 
 void TestWindow::resizingCutsControlsOff()

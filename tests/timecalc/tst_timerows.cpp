@@ -2,7 +2,8 @@
 
 // Tests of the rows model: which field of a row counts, what an edit, a sign
 // key, Escape's undo, a key release, a pasted column and its undo and
-// Löschen do to a row, and the totals taken from what the rows count.
+// Löschen do to a row, the totals taken from what the rows count, and the
+// history of steps that Ctrl+Z and Ctrl+Y walk.
 
 #include "timecalc/timerows.h"
 
@@ -54,30 +55,64 @@ std::optional<PastedTime> pastedOf(QStringView text)
 std::size_t lastPasted = 0;
 // What the last "undopaste" step returned.
 bool lastUndone = false;
+// What the last "z" or "y" step returned.
+std::optional<TimeRows::StepInfo> lastStep;
 
-// Steps, each "enter ROW", "edit ROW C|I VALUE", "undo ROW C|I VALUE",
-// "convert ROW C|I", "paste ROW C|I TIME,TIME,...", "undopaste" or "clear",
-// separated by ";".
+// "edit 0 C", "paste 2 I", "clear 1 C", "clear" or "none".
+QString stepText(const std::optional<TimeRows::StepInfo> &step)
+{
+    if (!step)
+        return QStringLiteral("none");
+    QString text;
+    switch (step->kind) {
+    case TimeRows::StepKind::Edit:
+        text = QStringLiteral("edit");
+        break;
+    case TimeRows::StepKind::Paste:
+        text = QStringLiteral("paste");
+        break;
+    case TimeRows::StepKind::Clear:
+        text = QStringLiteral("clear");
+        break;
+    }
+    if (step->field) {
+        text += QStringLiteral(" %1 %2").arg(QString::number(step->field->row),
+            step->field->column == Column::Clock ? QStringLiteral("C") : QStringLiteral("I"));
+    }
+    return text;
+}
+
+// Steps, each "enter ROW [C|I]", "edit ROW C|I VALUE", "undo ROW C|I VALUE"
+// (Escape's), "convert ROW C|I", "paste ROW C|I TIME,TIME,...",
+// "undopaste", "clear [ROW C|I]" (the field that has the focus), "z" (undo a
+// step) or "y" (redo one), separated by ";".
 void perform(TimeRows &rows, const QString &steps)
 {
     for (const QString &step : steps.split(u';', Qt::SkipEmptyParts)) {
         const QStringList words = step.split(u' ', Qt::SkipEmptyParts);
         const QString &verb = words.at(0);
         if (verb == u"clear") {
-            rows.clear();
+            if (words.size() == 3)
+                rows.clear(TimeRows::FieldRef {words.at(1).toInt(), columnOf(words.at(2))});
+            else
+                rows.clear();
             continue;
         }
         if (verb == u"undopaste") {
             lastUndone = rows.undoPaste();
             continue;
         }
+        if (verb == u"z" || verb == u"y") {
+            lastStep = verb == u"z" ? rows.undoStep() : rows.redoStep();
+            continue;
+        }
         const int row = words.at(1).toInt();
         if (verb == u"enter")
-            rows.enter(row);
+            rows.enter(row, words.size() > 2 ? columnOf(words.at(2)) : Column::Clock);
         else if (verb == u"edit")
             rows.edit(row, columnOf(words.at(2)), valueOf(words.at(3)));
         else if (verb == u"undo")
-            rows.undo(row, columnOf(words.at(2)), valueOf(words.at(3)));
+            rows.undoField(row, columnOf(words.at(2)), valueOf(words.at(3)));
         else if (verb == u"convert")
             rows.convert(row, columnOf(words.at(2)));
         else if (verb == u"paste") {
@@ -103,6 +138,9 @@ private slots:
     void totalsAddWhatRowsCount();
     void pastedColumn_data();
     void pastedColumn();
+    void history_data();
+    void history();
+    void historyLimit();
 };
 
 // What a row shows and counts after the user's steps; row 0 is looked at.
@@ -289,6 +327,129 @@ void TestTimeRows::pastedColumn()
     QCOMPARE(lastPasted, std::size_t(pasted));
     QCOMPARE(lastUndone, undone);
     QCOMPARE(QString::fromStdString(clockTotalText(rows.total())), clockTotal);
+}
+
+// The steps that undo and redo walk: an edit from entering a field to the
+// next, a paste, Löschen; each taken back and redone whole, with which field
+// counts, the signs and blank totals.
+void TestTimeRows::history_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QStringList>("shown"); // rows 0 to 3: counted, clock, industrial
+    QTest::addColumn<QString>("clockTotal"); // "" while the totals are blank
+    QTest::addColumn<QString>("taken"); // what the last z or y returned
+    QTest::addColumn<QString>("nextUndo");
+    QTest::addColumn<QString>("nextRedo");
+
+    using L = QStringList;
+    const QString empty = QStringLiteral("- + +");
+    QTest::newRow("nothing to undo")
+        << "z" << L {empty, empty, empty, empty} << "" << "none" << "none" << "none";
+    QTest::newRow("an edit is taken back whole, totals blank again")
+        << "enter 0;edit 0 C +08__;edit 0 C +0830;enter 1;z"
+        << L {empty, empty, empty, empty} << "" << "edit 0 C" << "none" << "edit 0 C";
+    QTest::newRow("and redone")
+        << "enter 0;edit 0 C +0830;enter 1;z;y"
+        << L {"C +0830 +0850", empty, empty, empty} << "08:30" << "edit 0 C" << "edit 0 C" << "none";
+    QTest::newRow("the change in progress goes first")
+        << "enter 0;edit 0 C +0100;enter 1 I;edit 1 I +0050;z"
+        << L {"C +0100 +0100", empty, empty, empty} << "01:00" << "edit 1 I" << "edit 0 C" << "edit 1 I";
+    QTest::newRow("a typed industrial value comes back as typed")
+        << "enter 0 I;edit 0 I +0001;enter 0 C;edit 0 C +0200;enter 1;z"
+        << L {"I +0001 +0001", empty, empty, empty} << "00:01" << "edit 0 C" << "edit 0 I" << "edit 0 C";
+    QTest::newRow("a sign key is a step")
+        << "enter 0 I;edit 0 I +0050;enter 0 C;edit 0 C -0030;enter 1;z"
+        << L {"I +0030 +0050", empty, empty, empty} << "00:30" << "edit 0 C" << "edit 0 I" << "edit 0 C";
+    QTest::newRow("Löschen with the entry in progress, taken back")
+        << "enter 0;edit 0 C +0145;clear 0 C;z"
+        << L {"C +0145 +0175", empty, empty, empty} << "01:45" << "clear 0 C" << "edit 0 C" << "clear 0 C";
+    QTest::newRow("Löschen redone")
+        << "enter 0;edit 0 C -0145;enter 1;edit 1 C +0100;clear 1 C;z;y"
+        << L {empty, empty, empty, empty} << "" << "clear 1 C" << "clear 1 C" << "none";
+    QTest::newRow("Löschen drops an unfinished entry")
+        << "enter 0;edit 0 C +0100;enter 1;edit 1 C +02_;clear 1 C;z"
+        << L {"C +0100 +0100", empty, empty, empty} << "01:00" << "clear 1 C" << "edit 0 C" << "clear 1 C";
+    QTest::newRow("Löschen of nothing is no step")
+        << "clear;clear 0 C" << L {empty, empty, empty, empty} << "" << "none" << "none" << "none";
+    QTest::newRow("totals shown by a release are no step")
+        << "convert 0 C;z" << L {QStringLiteral("- + +0000"), empty, empty, empty} << "00:00" << "none" << "none" << "none";
+    QTest::newRow("a paste whole, with what was typed before it")
+        << "enter 2;edit 2 C +0830;paste 2 C +1/0,+2/0;enter 0;z"
+        << L {empty, empty, empty, empty} << "" << "paste 2 C" << "none" << "paste 2 C";
+    QTest::newRow("Escape's undo of a paste can be redone")
+        << "enter 0;paste 0 C +1/0,+2/0;undopaste;y"
+        << L {"C +0100 +0100", "C +0200 +0200", empty, empty} << "03:00" << "paste 0 C" << "paste 0 C" << "none";
+    QTest::newRow("Escape's undo of a paste brings back the typing")
+        << "enter 0;edit 0 C +05__;paste 0 C keep,+2/0;undopaste"
+        << L {"C +05__ +0000", empty, empty, empty} << "00:00" << "none" << "edit 0 C" << "none";
+    QTest::newRow("then the typing, and the paste is ahead again")
+        << "enter 0;edit 0 C +05__;paste 0 C keep,+2/0;undopaste;undo 0 C +"
+        << L {QStringLiteral("- + +0000"), empty, empty, empty} << "00:00" << "none" << "none" << "paste 0 C";
+    QTest::newRow("Escape past a paste is a step of its own")
+        << "enter 0;paste 0 C +1/0;edit 0 C +0130;undo 0 C +;enter 1;z"
+        << L {"C +0100 +0100", empty, empty, empty} << "01:00" << "edit 0 C" << "paste 0 C" << "edit 0 C";
+    QTest::newRow("a complete entry taken back by Escape is one redo away")
+        << "enter 0;edit 0 C +0830;undo 0 C +;y"
+        << L {"C +0830 +0850", empty, empty, empty} << "08:30" << "edit 0 C" << "edit 0 C" << "none";
+    QTest::newRow("an unfinished one is not")
+        << "enter 0;edit 0 C +08_;undo 0 C +"
+        << L {QStringLiteral("- + +0000"), empty, empty, empty} << "00:00" << "none" << "none" << "none";
+    QTest::newRow("a new change drops the steps ahead")
+        << "enter 0;edit 0 C +0100;enter 1;edit 1 C +0200;enter 2;z;z;enter 3;edit 3 C +0300;enter 0"
+        << L {empty, empty, empty, "C +0300 +0300"} << "03:00" << "edit 0 C" << "edit 3 C" << "none";
+    QTest::newRow("undo and redo walk the steps in order")
+        << "enter 0;edit 0 C +0100;enter 1;edit 1 I +0050;clear 1 I;z;z;y"
+        << L {"C +0100 +0100", "I +0030 +0050", empty, empty} << "01:30" << "edit 1 I" << "edit 1 I" << "clear 1 I";
+    // clang-format on
+}
+
+void TestTimeRows::history()
+{
+    QFETCH(QString, steps);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, clockTotal);
+    QFETCH(QString, taken);
+    QFETCH(QString, nextUndo);
+    QFETCH(QString, nextRedo);
+
+    lastStep.reset();
+    TimeRows rows;
+    perform(rows, steps);
+    for (int i = 0; i < int(shown.size()); ++i) {
+        const TimeRows::Row &row = rows.row(i);
+        QCOMPARE(
+            countedOf(row) + u' ' + textOf(row.clock) + u' ' + textOf(row.industrial), shown[i]);
+    }
+    QCOMPARE(rows.totalsShown() ? QString::fromStdString(clockTotalText(rows.total())) : QString(),
+        clockTotal);
+    QCOMPARE(stepText(lastStep), taken);
+    QCOMPARE(stepText(rows.nextUndo()), nextUndo);
+    QCOMPARE(stepText(rows.nextRedo()), nextRedo);
+}
+
+// The oldest steps go once the history is full; the newest are all kept.
+void TestTimeRows::historyLimit()
+{
+    TimeRows rows;
+    const int edits = int(TimeRows::HistoryLimit) + 20;
+    for (int i = 1; i <= edits; ++i) {
+        rows.enter(i % 2, Column::Clock);
+        rows.edit(i % 2, Column::Clock, {false, std::to_string(1000 + i)});
+    }
+    int undone = 0;
+    while (rows.undoStep())
+        ++undone;
+    QCOMPARE(undone, int(TimeRows::HistoryLimit));
+    // What the oldest step kept left behind: edits 19 and 20, the last that
+    // no step takes back.
+    QCOMPARE(rows.row(1).clock.digits, std::string("1019"));
+    QCOMPARE(rows.row(0).clock.digits, std::string("1020"));
+    int redone = 0;
+    while (rows.redoStep())
+        ++redone;
+    QCOMPARE(redone, undone);
+    QCOMPARE(rows.row(0).clock.digits, std::to_string(1000 + edits));
 }
 
 QTEST_GUILESS_MAIN(TestTimeRows)

@@ -348,7 +348,8 @@ void TestTMaskEdit::keySequences_data()
     QTest::newRow("Shift+Left after Tab") << plusClock << "0830" << AfterTab << none << "<Shift+Left>" << "+08:30" << "0830" << 0 << 5 << false << 0;
     QTest::newRow("digit over Shift selection") << plusClock << "0830" << 2 << none << "<Shift+Right><Shift+Right>7" << "+07:_0" << "07 0" << 4 << 1 << true << 0;
     QTest::newRow("Insert does nothing") << plusClock << "0830" << 1 << none << "<Ins>5" << "+58:30" << "5830" << 2 << 1 << true << 0;
-    QTest::newRow("Ctrl+Z and Ctrl+Y do nothing") << plusClock << "0830" << 1 << none << "5<Ctrl+Z><Ctrl+Y>" << "+58:30" << "5830" << 2 << 1 << true << 0;
+    QTest::newRow("Ctrl+Z undoes as Escape, Ctrl+Y is not the field's") << plusClock << "0830" << 1 << none << "5<Ctrl+Z><Ctrl+Y>" << "+08:30" << "0830" << 1 << 1 << false << 0;
+    QTest::newRow("Ctrl+Z in an unchanged field is not the field's") << plusClock << "0830" << 2 << none << "<Ctrl+Z>" << "+08:30" << "0830" << 2 << 1 << false << 0;
     QTest::newRow("Ctrl+A selects all") << plusClock << "0830" << 4 << none << "<Ctrl+A>" << "+08:30" << "0830" << 0 << 6 << false << 0;
     // Clipboard
     QTest::newRow("cut with Ctrl+X") << plusClock << "0830" << AfterTab << none << "<Ctrl+X>" << "+__:__" << "" << 1 << 1 << true << 0;
