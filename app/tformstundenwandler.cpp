@@ -275,8 +275,17 @@ void TFormStundenwandler::bindHandlers()
         // industrial field only.
         fields.clock->setTakesSignKeys(true);
         fields.industrial->setTakesSignKeys(row == 0);
-        connect(fields.clock, &TMaskEdit::keyUp, this, [this, row] { edNormalKeyUp(row); });
-        connect(fields.industrial, &TMaskEdit::keyUp, this, [this, row] { edDecimalKeyUp(row); });
+        for (TMaskEdit *field : {fields.clock, fields.industrial}) {
+            connect(field, &TMaskEdit::keyUp, this,
+                [this, row, clock = field == fields.clock](TMaskEdit *, int key) {
+                    // The keys of a step taken back or redone leave the rows
+                    // as the step left them, blank totals included.
+                    if (m_stepKeysDown.removeOne(key))
+                        return;
+                    m_stepKeysDown.clear();
+                    clock ? edNormalKeyUp(row) : edDecimalKeyUp(row);
+                });
+        }
         for (TMaskEdit *field : {fields.clock, fields.industrial}) {
             // Every edit converts the row at once as well: the release of
             // the key may reach another field (a Tab pressed before the
@@ -332,11 +341,18 @@ void TFormStundenwandler::bindHandlers()
 
     // Undo and redo from anywhere in the window; in a time field that has a
     // change to take back, Ctrl+Z is the field's.
-    keys->add(QKeyCombination(Qt::ControlModifier, Qt::Key_Z),
-        [this] { runGuarded([this] { Rueckgaengig1Click(); }); });
+    const QList<int> stepKeys {Qt::Key_Z, Qt::Key_Y, Qt::Key_Control, Qt::Key_Shift};
+    keys->add(QKeyCombination(Qt::ControlModifier, Qt::Key_Z), [this, stepKeys] {
+        m_stepKeysDown = stepKeys;
+        runGuarded([this] { Rueckgaengig1Click(); });
+    });
     for (const QKeyCombination redo : {QKeyCombination(Qt::ControlModifier, Qt::Key_Y),
-             QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)})
-        keys->add(redo, [this] { runGuarded([this] { Wiederholen1Click(); }); });
+             QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)}) {
+        keys->add(redo, [this, stepKeys] {
+            m_stepKeysDown = stepKeys;
+            runGuarded([this] { Wiederholen1Click(); });
+        });
+    }
     connect(Rueckgaengig1, &QAction::triggered, this,
         [this] { runGuarded([this] { Rueckgaengig1Click(); }); });
     connect(Wiederholen1, &QAction::triggered, this,

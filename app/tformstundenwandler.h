@@ -5,6 +5,7 @@
 #include "timecalc/timerows.h"
 #include "widgets/tmaskedit.h"
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -144,6 +145,9 @@ private:
     QAction *Wiederholen1 = nullptr;
     // The field that had the focus last: Löschen gives it back on undo.
     std::optional<FieldRef> m_lastField;
+    // The keys of the last undo or redo key still to be released; their
+    // releases convert nothing.
+    QList<int> m_stepKeysDown;
     QAction *SummeUhrzeitkopieren1 = nullptr;
     QAction *SummeIndustriezeitkopieren1 = nullptr;
     QAction *Zeilenkopieren1 = nullptr;
