@@ -185,6 +185,59 @@ class KeyTiming:
                                                 "clipboard", check=False),
                             copied, after)
 
+    # --- the history: Ctrl+Z and Ctrl+Y among the other keys -------------
+
+    def test_loeschen_is_taken_back_and_redone(self):
+        rows = {"Uhrzeit 1": "+01:45", "Industriezeit 1": "+01.75",
+                "Summe Uhrzeit": "01:45", "Summe Industriezeit": "01:75"}
+        # As Löschen left them; the releases of Ctrl+Y convert nothing.
+        cleared = {"Uhrzeit 1": "+__:__", "Industriezeit 1": "+__.__",
+                   "Summe Uhrzeit": "", "Summe Industriezeit": ""}
+        with self.fresh_program() as program:
+            self.enter(program, "Uhrzeit 1")
+            # In one burst: Ctrl+Z must act after Löschen, Löschen after the
+            # digits.
+            program.desktop.key_burst("0", "1", "4", "5", "alt+l", "ctrl+z")
+            self.assert_texts_stay(program, rows, "0145 Alt+L Ctrl+Z")
+            self.wait_for_focus(program, "Uhrzeit 1")
+            program.desktop.key("ctrl+y")
+            self.assert_texts_stay(program, cleared, "Ctrl+Y")
+            program.desktop.key("ctrl+z")
+            self.assert_texts_stay(program, rows, "Ctrl+Z once more")
+            self.assert_window_stays(program, "Ctrl+Z")
+
+    def test_typing_pasting_escape_and_the_history_agree(self):
+        pasted = {"Uhrzeit 1": "+08:30", "Uhrzeit 2": "+01:00",
+                  "Uhrzeit 3": "+02:00", "Industriezeit 3": "+02.00",
+                  "Summe Uhrzeit": "11:30", "Summe Industriezeit": "11:50"}
+        typed = dict(pasted, **{"Uhrzeit 2": "+__:__", "Uhrzeit 3": "+__:__",
+                                "Industriezeit 3": "+__.__",
+                                "Summe Uhrzeit": "08:30",
+                                "Summe Industriezeit": "08:50"})
+        empty = dict(typed, **{"Uhrzeit 1": "+__:__", "Summe Uhrzeit": "",
+                               "Summe Industriezeit": ""})
+        steps = [(["0", "8", "3", "0", "Tab", "ctrl+v"], pasted, "Uhrzeit 2"),
+                 # Escape right after the paste takes it back; redone.
+                 (["Escape"], typed, "Uhrzeit 2"),
+                 (["ctrl+y"], pasted, "Uhrzeit 2"),
+                 # The paste, then the typing, each into its field.
+                 (["ctrl+z"], typed, "Uhrzeit 2"),
+                 (["ctrl+z"], empty, "Uhrzeit 1"),
+                 (["ctrl+shift+z", "ctrl+y"], pasted, "Uhrzeit 2"),
+                 # Ctrl+Z behind digits is the field's own undo, not a step.
+                 (["Tab", "0", "9", "0", "0", "ctrl+z"], pasted, "Uhrzeit 3")]
+        with self.fresh_program(clipboard="1:00\n2:00") as program:
+            self.enter(program, "Uhrzeit 1")
+            done = []
+            for keys, shown, focus in steps:
+                done += keys
+                after = " ".join(done)
+                program.desktop.key_burst(*keys)
+                self.assert_texts_stay(program, shown, after)
+                self.wait_for_focus(program, focus)
+                self.assertIsNone(program.error_box(), after)
+            self.assert_window_stays(program, " ".join(done))
+
     # --- input behind a failed check -----------------------------------
 
     def test_keys_typed_behind_a_refused_tab_are_not_applied(self):
