@@ -81,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
         FUZZ_CHECK(cells->find_first_not_of("0123456789", digits) == std::string::npos);
     }
 
-    const timecalc::ColumnReading reading = timecalc::readColumn(
-        text, column, clockSeparator, decimalSeparator, rows, groupSeparator);
+    const timecalc::ColumnReading reading =
+        timecalc::readColumn(text, column, clockSeparator, decimalSeparator, rows, groupSeparator);
     const std::string message = timecalc::columnPasteMessage(reading, column);
 
     if (reading.error) {

@@ -305,8 +305,8 @@ std::optional<PasteProblem> readClock(
 }
 
 // ",5" reads as 0,50, as a number is often written; "8," is no number.
-std::optional<PasteProblem> readIndustrial(std::string_view cell,
-    std::string_view decimalSeparator, std::string_view groupSeparator, PastedTime &time)
+std::optional<PasteProblem> readIndustrial(std::string_view cell, std::string_view decimalSeparator,
+    std::string_view groupSeparator, PastedTime &time)
 {
     CellScanner scanner(cell);
     time.negative = scanner.sign();
