@@ -493,12 +493,12 @@ TMaskEdit::PasteOutcome TFormStundenwandler::pasteTimes(TMaskEdit *field, const 
     }
     const timecalc::ColumnReading reading = timecalc::readColumn(text.toStdString(), column,
         QString(field->timeSeparator()).toStdString(), QLocale().decimalPoint().toStdString(),
-        timecalc::TimeRows::rowsFrom(firstRow));
+        timecalc::TimeRows::rowsFrom(firstRow), QLocale().groupSeparator().toStdString());
     if (reading.error) {
         reportFailure(this, QString::fromStdString(timecalc::columnPasteMessage(reading, column)));
         return TMaskEdit::PasteOutcome::Refused;
     }
-    const std::size_t pastedRows = m_rows.pasteColumn(firstRow, column, reading.times);
+    const std::size_t pastedRows = m_rows.pasteColumn(firstRow, reading.column, reading.times);
     showPastedRows(field, firstRow, column, pastedRows);
     if (pastedRows == 0)
         return TMaskEdit::PasteOutcome::Unchanged;

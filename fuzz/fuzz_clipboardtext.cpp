@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // A pasted column on arbitrary bytes. Input: one byte for the rows free
-// (low four bits), the column and the separators, then the text. The reading
-// is either times within their ranges, at most one per row, each of which
-// copies and reads back as itself, or an error whose line text is short,
-// valid UTF-8 and one line.
+// (low four bits), the column and the separators (the high bit: with the
+// group separator that goes with the decimal one), then the text. The
+// reading is either times within their ranges, at most one per row, each of
+// which copies and reads back as itself in the column it counts in, or an
+// error whose line text is short, valid UTF-8 and one line. What goes into
+// the cells is a sign at most and digits.
 
 #include "fuzz/fuzzcheck.h"
 #include "timecalc/timecalc.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -64,11 +67,22 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
     const auto column =
         (data[0] & 0x10u) != 0 ? timecalc::Column::Industrial : timecalc::Column::Clock;
     const std::string_view clockSeparator = (data[0] & 0x20u) != 0 ? "." : ":";
-    const std::string_view decimalSeparator = (data[0] & 0x40u) != 0 ? "\u066B" : ",";
+    const bool arabic = (data[0] & 0x40u) != 0;
+    const std::string_view decimalSeparator = arabic ? "\u066B" : ",";
+    std::string_view groupSeparator;
+    if ((data[0] & 0x80u) != 0)
+        groupSeparator = arabic ? "\u066C" : ".";
     const std::string text = textOf(data + 1, size - 1);
 
+    if (const std::optional<std::string> cells = timecalc::pastedCells(text)) {
+        const bool hasSign = !cells->empty() && (cells->front() == '+' || cells->front() == '-');
+        const std::size_t digits = hasSign ? 1 : 0;
+        FUZZ_CHECK(cells->empty() || cells->size() > digits);
+        FUZZ_CHECK(cells->find_first_not_of("0123456789", digits) == std::string::npos);
+    }
+
     const timecalc::ColumnReading reading =
-        timecalc::readColumn(text, column, clockSeparator, decimalSeparator, rows);
+        timecalc::readColumn(text, column, clockSeparator, decimalSeparator, rows, groupSeparator);
     const std::string message = timecalc::columnPasteMessage(reading, column);
 
     if (reading.error) {
@@ -101,17 +115,20 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
     // Digits alone are no column: they go into the cells by position.
     if (timecalc::pasteKindOf(text) == timecalc::PasteKind::Cells)
         FUZZ_CHECK(reading.times.size() <= 1);
-    const int parts = column == timecalc::Column::Clock ? 60 : 100;
+    // Only a field's text of one line counts in the other column.
+    FUZZ_CHECK(reading.column == column || reading.times.size() == 1);
+    const timecalc::Column counted = reading.column;
+    const int parts = counted == timecalc::Column::Clock ? 60 : 100;
     for (const std::optional<timecalc::PastedTime> &time : reading.times) {
         if (!time)
             continue;
         FUZZ_CHECK(time->hours >= 0 && time->hours <= 99);
         FUZZ_CHECK(time->part >= 0 && time->part < parts);
-        const std::string copied = column == timecalc::Column::Clock
+        const std::string copied = counted == timecalc::Column::Clock
             ? timecalc::clockCopyText(time->negative, time->hours, time->part)
             : timecalc::decimalCopyText(time->negative, time->hours, time->part, decimalSeparator);
-        const timecalc::ColumnReading again =
-            timecalc::readColumn(copied, column, clockSeparator, decimalSeparator, 1);
+        const timecalc::ColumnReading again = timecalc::readColumn(
+            copied, counted, clockSeparator, decimalSeparator, 1, groupSeparator);
         FUZZ_CHECK(!again.error && again.times.size() == 1 && again.times[0]);
         const bool zero = time->hours == 0 && time->part == 0;
         FUZZ_CHECK(again.times[0]->negative == (time->negative && !zero));

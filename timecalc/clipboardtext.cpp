@@ -2,6 +2,7 @@
 
 #include "timecalc/clipboardtext.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -11,10 +12,14 @@ namespace timecalc {
 
 namespace {
 
-constexpr std::string_view NoBreakSpace = "\u00A0";
-// Marks that word processors and web pages leave invisibly around a value:
-// the left-to-right and right-to-left marks and the byte order mark.
-constexpr std::array<std::string_view, 4> Trimmed = {NoBreakSpace, "\u200E", "\u200F", "\uFEFF"};
+// White space around a value beside the ASCII spaces: every space separator
+// of Unicode, the no-break space of spreadsheets and the narrow no-break
+// space that English time formats put before "AM" among them; and the marks
+// that word processors and web pages leave invisibly around a value, the
+// left-to-right and right-to-left marks and the byte order mark.
+constexpr std::array<std::string_view, 19> Trimmed = {"\u00A0", "\u1680", "\u2000", "\u2001",
+    "\u2002", "\u2003", "\u2004", "\u2005", "\u2006", "\u2007", "\u2008", "\u2009", "\u200A",
+    "\u202F", "\u205F", "\u3000", "\u200E", "\u200F", "\uFEFF"};
 // What word processors and web pages write for "-": the minus sign and the
 // en dash.
 constexpr std::array<std::string_view, 3> MinusSigns = {"-", "\u2212", "\u2013"};
@@ -24,6 +29,8 @@ constexpr std::size_t MaxShownCharacters = 40;
 constexpr int MaxHours = 99;
 constexpr int MaxMinutes = 59;
 constexpr std::size_t PartDigits = 2;
+// Digits between two group separators: "2.000", "1’250".
+constexpr std::size_t GroupDigits = 3;
 
 // The magnitude of an int without overflow at its lowest value.
 std::uint64_t magnitudeOf(std::int64_t value)
@@ -90,8 +97,8 @@ bool isSpaceByte(char c)
     return c == ' ' || c == '\t' || c == '\v' || c == '\f';
 }
 
-// Spreadsheets put no-break spaces around numbers, so they are trimmed too,
-// and so are the invisible marks of Trimmed.
+// Spreadsheets put no-break spaces around numbers and English time formats
+// a narrow one before "AM", so all of Trimmed goes too.
 std::string_view trimmed(std::string_view cell)
 {
     const auto trimFront = [&cell] {
@@ -123,6 +130,17 @@ std::string_view trimmed(std::string_view cell)
     while (!cell.empty() && trimFront()) { }
     while (!cell.empty() && trimBack()) { }
     return cell;
+}
+
+// ASCII digits only: other scripts' digits are no digits here.
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isDigits(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), isDigit);
 }
 
 char lowerAscii(char c)
@@ -186,11 +204,22 @@ public:
     // Whether sign() found a sign.
     bool isSigned() const { return m_signed; }
 
+    // Whether the rest is the group separator and three digits: "2.000" is
+    // two thousand where "." groups digits, never two hours.
+    bool atGroupOfThree(std::string_view groupSeparator, std::string_view decimalSeparator) const
+    {
+        if (groupSeparator.empty() || groupSeparator == decimalSeparator ||
+            !m_rest.starts_with(groupSeparator))
+            return false;
+        const std::string_view group = m_rest.substr(groupSeparator.size());
+        return group.size() == GroupDigits && isDigits(group);
+    }
+
     // ASCII digits only: other scripts' digits end the run.
     std::string_view digits()
     {
         std::size_t count = 0;
-        while (count < m_rest.size() && m_rest[count] >= '0' && m_rest[count] <= '9')
+        while (count < m_rest.size() && isDigit(m_rest[count]))
             ++count;
         const std::string_view run = m_rest.substr(0, count);
         m_rest.remove_prefix(count);
@@ -276,12 +305,16 @@ std::optional<PasteProblem> readClock(
 }
 
 // ",5" reads as 0,50, as a number is often written; "8," is no number.
-std::optional<PasteProblem> readIndustrial(
-    std::string_view cell, std::string_view decimalSeparator, PastedTime &time)
+std::optional<PasteProblem> readIndustrial(std::string_view cell, std::string_view decimalSeparator,
+    std::string_view groupSeparator, PastedTime &time)
 {
     CellScanner scanner(cell);
     time.negative = scanner.sign();
     const std::string_view hours = scanner.digits();
+    // Before "," and "." are taken as the decimal separator, whichever the
+    // locale groups with.
+    if (!hours.empty() && scanner.atGroupOfThree(groupSeparator, decimalSeparator))
+        return PasteProblem::GroupedNumber;
     const bool hasSeparator = scanner.separator({",", ".", decimalSeparator});
     const std::string_view decimals = hasSeparator ? scanner.digits() : std::string_view();
     if (!scanner.atEnd() || (hasSeparator ? decimals.empty() : hours.empty()))
@@ -300,6 +333,60 @@ std::optional<PasteProblem> readIndustrial(
         hundredths += digitValue(decimals[1]);
     time.hours = *hourValue;
     time.part = hundredths;
+    return std::nullopt;
+}
+
+// The text of a time field as a copy from it holds it ("+_8:30", "-08.50"):
+// the sign, two hour cells, the separator, two cells of minutes or
+// hundredths; a digit cell shows a digit, the blank "_" or a space.
+constexpr std::size_t FieldCellBytes = 5;
+
+bool isFieldCell(char c)
+{
+    return isDigit(c) || c == '_' || c == ' ';
+}
+
+bool isBlankCell(char c)
+{
+    return c == '_' || c == ' ';
+}
+
+// The column whose field shows `cell`, or nullopt for any other text. A
+// separator that both columns show (a locale whose clock separator is ".")
+// is read in the column pasted into.
+std::optional<Column> fieldTextColumn(
+    std::string_view cell, Column column, std::string_view clockSeparator)
+{
+    if (cell.size() <= FieldCellBytes || (cell[0] != '+' && cell[0] != '-'))
+        return std::nullopt;
+    const std::size_t end = cell.size();
+    for (const std::size_t index : {std::size_t {1}, std::size_t {2}, end - 2, end - 1}) {
+        if (!isFieldCell(cell[index]))
+            return std::nullopt;
+    }
+    const std::string_view separator = cell.substr(3, end - FieldCellBytes);
+    const bool clock = separator == ":" || separator == clockSeparator;
+    const bool industrial = separator == ".";
+    if (column == Column::Clock ? clock : industrial)
+        return column;
+    if (clock || industrial)
+        return otherColumn(column);
+    return std::nullopt;
+}
+
+// A field's text as that field counts it: the hour tens may be blank; the
+// hour units and both cells after the separator may not, as the field's
+// own check requires.
+std::optional<PasteProblem> readFieldText(std::string_view cell, Column column, PastedTime &time)
+{
+    const std::size_t end = cell.size();
+    if (isBlankCell(cell[2]) || isBlankCell(cell[end - 2]) || isBlankCell(cell[end - 1]))
+        return PasteProblem::UnfinishedEntry;
+    time.negative = cell[0] == '-';
+    time.hours = (isBlankCell(cell[1]) ? 0 : digitValue(cell[1]) * 10) + digitValue(cell[2]);
+    time.part = digitValue(cell[end - 2]) * 10 + digitValue(cell[end - 1]);
+    if (column == Column::Clock && time.part > MaxMinutes)
+        return PasteProblem::MoreThan59Minutes;
     return std::nullopt;
 }
 
@@ -539,22 +626,34 @@ std::string_view withoutFinalLineEnd(std::string_view text)
     return text;
 }
 
+std::optional<std::string> pastedCells(std::string_view text)
+{
+    const std::string_view line = withoutFinalLineEnd(text);
+    if (line.empty())
+        return std::string();
+    // The sign, the white space and the digits that readColumn knows.
+    CellScanner scanner(trimmed(line));
+    const bool negative = scanner.sign();
+    const std::string_view digits = scanner.digits();
+    if (digits.empty() || !scanner.atEnd())
+        return std::nullopt;
+    std::string cells;
+    if (scanner.isSigned())
+        cells += negative ? '-' : '+';
+    cells += digits;
+    return cells;
+}
+
 PasteKind pasteKindOf(std::string_view text)
 {
-    std::string_view digits = withoutFinalLineEnd(text);
-    if (digits.empty())
-        return PasteKind::Cells;
-    if (digits.front() == '+' || digits.front() == '-')
-        digits.remove_prefix(1);
-    const bool onlyDigits =
-        !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
-    return onlyDigits ? PasteKind::Cells : PasteKind::Times;
+    return pastedCells(text) ? PasteKind::Cells : PasteKind::Times;
 }
 
 ColumnReading readColumn(std::string_view text, Column column, std::string_view clockSeparator,
-    std::string_view decimalSeparator, std::size_t rowsAvailable)
+    std::string_view decimalSeparator, std::size_t rowsAvailable, std::string_view groupSeparator)
 {
     ColumnReading reading;
+    reading.column = column;
     LineReader lines(text);
     std::string_view line;
     std::size_t number = 0;
@@ -578,9 +677,18 @@ ColumnReading readColumn(std::string_view text, Column column, std::string_view 
             continue;
         }
         PastedTime time {};
-        const std::optional<PasteProblem> problem = column == Column::Clock
-            ? readClock(cell, clockSeparator, time)
-            : readIndustrial(cell, decimalSeparator, time);
+        std::optional<PasteProblem> problem;
+        // A field's text of the other column counts there when it is all
+        // there is: what a copy from that field holds.
+        const std::optional<Column> field = fieldTextColumn(cell, column, clockSeparator);
+        if (field && (*field == column || onlyLine)) {
+            reading.column = *field;
+            problem = readFieldText(cell, *field, time);
+        } else if (column == Column::Clock) {
+            problem = readClock(cell, clockSeparator, time);
+        } else {
+            problem = readIndustrial(cell, decimalSeparator, groupSeparator, time);
+        }
         if (problem)
             return failure(*problem, number, onlyLine, line, rowsAvailable);
         reading.times.emplace_back(time);
@@ -619,6 +727,12 @@ std::string columnPasteMessage(const ColumnReading &reading, Column column)
         break;
     case PasteProblem::SignWithDayPeriod:
         message += invalid + ": eine Uhrzeit mit AM oder PM hat kein Vorzeichen.";
+        break;
+    case PasteProblem::GroupedNumber:
+        message += invalid + ": eine Zahl mit Tausendertrennzeichen.";
+        break;
+    case PasteProblem::UnfinishedEntry:
+        message += invalid + ": die Eingabe ist unvollständig.";
         break;
     case PasteProblem::NoRowLeft:
         message += "passt nicht mehr hinein: " + freeRowsText(error.rowsAvailable);

@@ -58,13 +58,18 @@ std::optional<std::vector<TimeRows::CountedTime>> readRowsPrivateText(std::strin
     std::string_view plainText, std::string_view decimalSeparator, std::size_t rowsAvailable);
 
 // How pasted text goes into a time field. Digits alone, after at most one
-// "+" or "-", go in cell by cell from the caret, as typing those keys would
-// put them (Cells). Any other text is read as times (Times): several lines,
-// a tab, or one line with a separator, white space, a letter or any other
-// character, read by readColumn as a column of one line or more. One line
-// end at the very end is dropped first; an empty text is Cells.
+// sign, with white space around them or not, go in cell by cell from the
+// caret, as typing those keys would put them (Cells). Any other text is read
+// as times (Times): several lines, or one line with a separator, white space
+// between digits, a letter or any other character, read by readColumn as a
+// column of one line or more. Sign and white space are readColumn's. One
+// line end at the very end is dropped first; an empty text is Cells.
 enum class PasteKind { Cells, Times };
 PasteKind pasteKindOf(std::string_view text);
+
+// For Cells, what goes into the cells: the sign as "-" or "+" and the
+// digits ("−0830 " gives "-0830"); nullopt for Times.
+std::optional<std::string> pastedCells(std::string_view text);
 
 // The text without one line end ("\n", "\r\n" or "\r") at its very end.
 std::string_view withoutFinalLineEnd(std::string_view text);
@@ -81,6 +86,10 @@ enum class PasteProblem {
     SignWithDayPeriod,
     // A line with a value below the last row that can take one.
     NoRowLeft,
+    // An industrial number written with the locale's group separator.
+    GroupedNumber,
+    // A field's text with a blank that the field's check refuses.
+    UnfinishedEntry,
 };
 
 struct PasteError
@@ -107,6 +116,9 @@ struct ColumnReading
 {
     std::vector<std::optional<PastedTime>> times;
     std::optional<PasteError> error;
+    // The column whose units the times are in and where they count: the
+    // column pasted into, or the other one for the text of its field.
+    Column column = Column::Clock;
 };
 
 // Reads pasted text for one column, one line per row. Lines end at "\n",
@@ -114,22 +126,34 @@ struct ColumnReading
 // further line. A line with a tab is a row of cells: the clock column takes
 // the first, the industrial column the second (none is empty), the others
 // are ignored. A blank cell (only white space) is nullopt. A cell is trimmed
-// of spaces, \v, \f, no-break spaces and the invisible marks U+200E,
-// U+200F and U+FEFF, then read as an optional sign ("+", "-", or the minus
-// signs U+2212 and U+2013) and:
+// of white space (spaces, \v, \f and the space separators of Unicode, the
+// no-break space U+00A0 and the narrow one U+202F among them) and of the
+// invisible marks U+200E, U+200F and U+FEFF. A field's own text, as a copy
+// from a time field holds it ("+_8:30", "-08.50": sign, two hour cells, the
+// field's separator, two cells; a cell a digit, "_" or a space), is read as
+// that field counts it, in its column: a clock separator (":" or
+// clockSeparator) makes it clock time, "." industrial time, the column
+// pasted into where both fit. The other column's text is read so only as
+// the one line of the text; it is then in `column` of the reading. A blank
+// in the hour units or after the separator is an UnfinishedEntry. Any other
+// cell is read as an optional sign ("+", "-", or the minus signs U+2212 and
+// U+2013) and:
 //   clock:      "8", "8:30", "08:30", "8:30:00" with ":" or clockSeparator;
 //               exactly two minute digits, seconds only "00"; or the
 //               12-hour clock without a sign: "8:30 AM", "02:45:00PM",
 //               "12:15 am" (00:15), "12:00 PM" (12:00), hours 1 to 12;
 //   industrial: "8", "8,5", "8.50", ",5" (0,50) with ",", "." or
-//               decimalSeparator; decimals after the second only zeros.
+//               decimalSeparator; decimals after the second only zeros;
+//               hours, groupSeparator and exactly three digits ("2.000"
+//               in German, "2,000" in English) are a GroupedNumber.
 // Hours go up to 99 (leading zeros allowed), minutes up to 59; only ASCII
 // digits count as digits. Lines below the last row whose cell is blank are
 // dropped; the first one with a value there is a NoRowLeft error. `times`
 // never has more than rowsAvailable entries. Linear in the text; throws
 // only when memory runs out.
 ColumnReading readColumn(std::string_view text, Column column, std::string_view clockSeparator,
-    std::string_view decimalSeparator, std::size_t rowsAvailable);
+    std::string_view decimalSeparator, std::size_t rowsAvailable,
+    std::string_view groupSeparator = {});
 
 // The German message for the error box, in UTF-8, naming the line by its
 // number (not in a text of one line) and its text and saying why nothing

@@ -540,9 +540,8 @@ void TMaskEdit::cutToClipboard()
 void TMaskEdit::pasteFromClipboard()
 {
     const QString text = QGuiApplication::clipboard()->text();
-    const std::string utf8 = text.toStdString();
-    if (timecalc::pasteKindOf(utf8) == timecalc::PasteKind::Cells) {
-        pasteDigits(QString::fromStdString(std::string(timecalc::withoutFinalLineEnd(utf8))));
+    if (const std::optional<std::string> cells = timecalc::pastedCells(text.toStdString())) {
+        pasteDigits(QString::fromStdString(*cells));
         return;
     }
     const TimeCells beforePaste = m_cells;

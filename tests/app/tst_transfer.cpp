@@ -505,10 +505,22 @@ void TestTransfer::pasteOneLine_data()
     // the clock field.
     QTest::newRow("marks around a minus, other industrial field") << "edDecimal3" << QStringLiteral("\u200E-8,25\u200F") << L {"edDecimal3=0825", "edNormal3=-"} << "-08.25" << true;
     QTest::newRow("industrial hundredths stay exact") << "edDecimal2" << "0.01" << L {"edDecimal2=0001"} << "+00.01" << true;
+    // English time formats of browsers and ICU write a narrow no-break space.
+    QTest::newRow("8:30 AM, narrow no-break space") << "edNormal1" << QStringLiteral("8:30\u202FAM") << L {"edNormal1=0830"} << "+08:30" << true;
+    QTest::newRow("2:45:00 PM, narrow no-break space") << "edNormal1" << QStringLiteral("2:45:00\u202FPM") << L {"edNormal1=1445"} << "+14:45" << true;
+    // A field's text as Ctrl+C copies it counts as that field counted it, in
+    // the other column converted.
+    QTest::newRow("a clock field's text") << "edNormal2" << "+_8:30" << L {"edNormal2=0830"} << "+08:30" << true;
+    QTest::newRow("an industrial field's text into the clock column") << "edNormal1" << "+_8.50" << L {"edDecimal1=0850"} << "+08:30" << true;
+    QTest::newRow("a clock field's text into the industrial column") << "edDecimal2" << "-_1:15" << L {"edNormal2=-0115"} << "-01.25" << true;
     // Digits alone, after one sign at most: as typing those keys.
     QTest::newRow("digits") << "edNormal1" << "0830" << L {"edNormal1=0830"} << "+08:30" << false;
     QTest::newRow("a digit") << "edDecimal1" << "8" << L {"edDecimal1=8"} << "+8_.__" << false;
     QTest::newRow("digits after a minus") << "edNormal5" << "-0100\n" << L {"edNormal5=-0100"} << "-01:00" << false;
+    QTest::newRow("digits after U+2212") << "edNormal2" << QStringLiteral("\u22120830") << L {"edNormal2=-0830"} << "-08:30" << false;
+    QTest::newRow("digits after U+2013") << "edNormal3" << QStringLiteral("\u20130830") << L {"edNormal3=-0830"} << "-08:30" << false;
+    QTest::newRow("digits and a space") << "edNormal1" << "0830 " << L {"edNormal1=0830"} << "+08:30" << false;
+    QTest::newRow("digits and a tab") << "edNormal1" << "0830\t" << L {"edNormal1=0830"} << "+08:30" << false;
     // clang-format on
 }
 
@@ -559,36 +571,47 @@ void TestTransfer::pasteOneLine()
 void TestTransfer::pasteOneLineRefused_data()
 {
     // clang-format off
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("minutes above 59") << "edNormal1" << "8:75"
+    QTest::newRow("minutes above 59") << "de_DE" << "edNormal1" << "8:75"
         << QStringLiteral("„8:75“ ist keine gültige Uhrzeit: mehr als 59 Minuten. Es wurde nichts eingefügt.");
-    QTest::newRow("Calc's 08:30:15") << "edNormal1" << "08:30:15\n"
+    QTest::newRow("Calc's 08:30:15") << "de_DE" << "edNormal1" << "08:30:15\n"
         << QStringLiteral("„08:30:15“ ist keine gültige Uhrzeit: Sekunden müssen „00“ sein. Es wurde nichts eingefügt.");
-    QTest::newRow("Calc's 100:00") << "edNormal1" << "100:00"
+    QTest::newRow("Calc's 100:00") << "de_DE" << "edNormal1" << "100:00"
         << QStringLiteral("„100:00“ ist keine gültige Uhrzeit: mehr als 99 Stunden. Es wurde nichts eingefügt.");
-    QTest::newRow("Calc's 1:5") << "edNormal1" << "1:5"
+    QTest::newRow("Calc's 1:5") << "de_DE" << "edNormal1" << "1:5"
         << QStringLiteral("„1:5“ ist keine gültige Uhrzeit. Es wurde nichts eingefügt.");
-    QTest::newRow("Calc's 7,33333333333333") << "edDecimal2" << "7,33333333333333"
+    QTest::newRow("Calc's 7,33333333333333") << "de_DE" << "edDecimal2" << "7,33333333333333"
         << QStringLiteral("„7,33333333333333“ ist keine gültige Industriezeit: mehr als zwei Nachkommastellen. Es wurde nichts eingefügt.");
-    QTest::newRow("a clock time in industrial time") << "edDecimal1" << "8:30"
+    QTest::newRow("a clock time in industrial time") << "de_DE" << "edDecimal1" << "8:30"
         << QStringLiteral("„8:30“ ist keine gültige Industriezeit. Es wurde nichts eingefügt.");
-    QTest::newRow("13 PM") << "edNormal10" << "13:00 PM"
+    QTest::newRow("13 PM") << "de_DE" << "edNormal10" << "13:00 PM"
         << QStringLiteral("„13:00 PM“ ist keine gültige Uhrzeit: mit AM oder PM gehen die Stunden von 1 bis 12. Es wurde nichts eingefügt.");
-    QTest::newRow("an invisible mark inside") << "edNormal1" << QStringLiteral("8\u200F:30")
+    QTest::newRow("an invisible mark inside") << "de_DE" << "edNormal1" << QStringLiteral("8\u200F:30")
         << QStringLiteral("„8<U+200F>:30“ ist keine gültige Uhrzeit. Es wurde nichts eingefügt.");
-    QTest::newRow("a sign alone") << "edNormal1" << "-"
+    QTest::newRow("a sign alone") << "de_DE" << "edNormal1" << "-"
         << QStringLiteral("„-“ ist keine gültige Uhrzeit. Es wurde nichts eingefügt.");
+    QTest::newRow("an unfinished field's text") << "de_DE" << "edNormal1" << "+1_:__"
+        << QStringLiteral("„+1_:__“ ist keine gültige Uhrzeit: die Eingabe ist unvollständig. Es wurde nichts eingefügt.");
+    // Two thousand as the locale groups it, never two hours.
+    QTest::newRow("German 2.000") << "de_DE" << "edDecimal1" << "2.000"
+        << QStringLiteral("„2.000“ ist keine gültige Industriezeit: eine Zahl mit Tausendertrennzeichen. Es wurde nichts eingefügt.");
+    QTest::newRow("English 2,000") << "en_US" << "edDecimal1" << "2,000"
+        << QStringLiteral("„2,000“ ist keine gültige Industriezeit: eine Zahl mit Tausendertrennzeichen. Es wurde nichts eingefügt.");
     // clang-format on
 }
 
 void TestTransfer::pasteOneLineRefused()
 {
+    QFETCH(QString, locale);
     QFETCH(QString, field);
     QFETCH(QString, text);
     QFETCH(QString, message);
+
+    QLocale::setDefault(QLocale(locale));
 
     typeRows({QStringLiteral("edNormal5=0100")});
     w.clickInto(field);
@@ -696,8 +719,9 @@ void TestTransfer::roundTrip()
 void TestTransfer::pasteMeetsEscape_data()
 {
     // clang-format off
-    // "click FIELD", "type KEYS" or "paste TEXT", in turn; the last field
-    // clicked is looked at and left with Tab.
+    // "click FIELD", "type KEYS", "paste TEXT", "copy" (the whole field with
+    // Ctrl+A, Ctrl+C) or "paste" (what is on the clipboard), in turn; the
+    // last field clicked is looked at and left with Tab.
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QStringList>("shown"); // pairs of a field and its display
     QTest::addColumn<QString>("totals");
@@ -735,6 +759,13 @@ void TestTransfer::pasteMeetsEscape_data()
     QTest::newRow("clock cells only into the industrial column")
         << L {"click edDecimal2", "paste 8:30\t\n9:15\t\n"}
         << L {"edDecimal2", "+__.__", "edNormal2", "+00:00", "edNormal3", "+__:__"} << "00:00 00:00" << "" << false << false;
+    // What a field copies pastes back as it counted, into either column.
+    QTest::newRow("a clock field's copy into an industrial field")
+        << L {"click edNormal1", "type <Right>830", "copy", "click edDecimal2", "paste"}
+        << L {"edNormal1", "+_8:30", "edDecimal2", "+08.50", "edNormal2", "+08:30"} << "17:00 17:00" << "08:30\t8,50\n08:30\t8,50\n" << true << false;
+    QTest::newRow("an industrial field's copy into a clock field, undone")
+        << L {"click edDecimal1", "type <Right>850", "copy", "click edNormal2", "paste", "type <Esc>"}
+        << L {"edDecimal1", "+_8.50", "edNormal2", "+__:__", "edDecimal2", "+__.__"} << "08:30 08:50" << "08:30\t8,50\n" << false << false;
     // clang-format on
 }
 
@@ -757,8 +788,12 @@ void TestTransfer::pasteMeetsEscape()
         } else if (verb == u"type") {
             w.type(argument);
         } else if (verb == u"paste") {
-            setClipboard(argument);
+            if (step.contains(u' '))
+                setClipboard(argument);
             w.key(Qt::Key_V, Qt::ControlModifier);
+        } else if (verb == u"copy") {
+            w.key(Qt::Key_A, Qt::ControlModifier);
+            w.key(Qt::Key_C, Qt::ControlModifier);
         } else {
             QFAIL(qPrintable(step));
         }

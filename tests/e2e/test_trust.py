@@ -44,19 +44,48 @@ class Trust(KeyTiming, ProgramTestCase):
                             "'8:30' pasted into Uhrzeit 1")
 
     def test_single_spreadsheet_cells_are_read_whole(self):
-        # (locale, clipboard exactly as Calc leaves it, field, what the row
-        # and the totals show, the row copied back in the locale's notation):
-        # one cell is read like a line of a column, and one Escape takes it
-        # back whole.
-        cases = [("de_DE.UTF-8", "8,5", "Industriezeit 1",
-                  {"Industriezeit 1": "+08.50", "Uhrzeit 1": "+08:30",
-                   "Summe Uhrzeit": "08:30", "Summe Industriezeit": "08:50"},
-                  "08:30\t8,50\n"),
+        # (locale, clipboard exactly as Calc, a word processor, a browser or
+        # a field of the window leaves it, field, what the row and the totals
+        # show, the row copied back in the locale's notation, what the row
+        # shows after one Escape): one cell is read like a line of a column,
+        # and one Escape takes it back whole.
+        def row(number, clock, industrial, total_clock="", total_industrial=""):
+            texts = {f"Uhrzeit {number}": clock,
+                     f"Industriezeit {number}": industrial}
+            if total_clock:
+                texts.update({"Summe Uhrzeit": total_clock,
+                              "Summe Industriezeit": total_industrial})
+            return texts
+        half_past_eight = row(1, "+08:30", "+08.50", "08:30", "08:50")
+        undone = row(1, "+__:__", "+__.__")
+        # Digits go in as typed: Escape undoes the field, and the row
+        # converts again from the empty field.
+        retyped = row(1, "+__:__", "+00.00")
+        cases = [("de_DE.UTF-8", "8,5", "Industriezeit 1", half_past_eight,
+                  "08:30\t8,50\n", undone),
                  ("C.UTF-8", "02:45:00 PM", "Uhrzeit 1",
-                  {"Uhrzeit 1": "+14:45", "Industriezeit 1": "+14.75",
-                   "Summe Uhrzeit": "14:45", "Summe Industriezeit": "14:75"},
-                  "14:45\t14.75\n")]
-        for locale, clipboard, field, shown, copied in cases:
+                  row(1, "+14:45", "+14.75", "14:45", "14:75"),
+                  "14:45\t14.75\n", undone),
+                 # The minus signs of word processors before digits, digits
+                 # with white space after them.
+                 ("C.UTF-8", "\u22120830", "Uhrzeit 2",
+                  row(2, "-08:30", "-08.50", "-08:30", "-08:50"),
+                  "-08:30\t-8.50\n", row(2, "+__:__", "+00.00")),
+                 ("C.UTF-8", "\u20130830", "Uhrzeit 3",
+                  row(3, "-08:30", "-08.50", "-08:30", "-08:50"),
+                  "-08:30\t-8.50\n", row(3, "+__:__", "+00.00")),
+                 ("C.UTF-8", "0830\t", "Uhrzeit 1", half_past_eight,
+                  "08:30\t8.50\n", retyped),
+                 # The narrow no-break space of English time formats.
+                 ("C.UTF-8", "8:30\u202fAM", "Uhrzeit 1", half_past_eight,
+                  "08:30\t8.50\n", undone),
+                 # What Ctrl+C copies from a field, counted as that field
+                 # counted it, in the other column converted.
+                 ("C.UTF-8", "+_8:30", "Uhrzeit 1", half_past_eight,
+                  "08:30\t8.50\n", undone),
+                 ("C.UTF-8", "+_8.50", "Uhrzeit 1", half_past_eight,
+                  "08:30\t8.50\n", undone)]
+        for locale, clipboard, field, shown, copied, escaped in cases:
             with self.subTest(clipboard=clipboard, locale=locale):
                 self.desktop.set_clipboard(clipboard)
                 program = self.start_program(env={"LANG": locale})
@@ -75,9 +104,7 @@ class Trust(KeyTiming, ProgramTestCase):
                     program.desktop.key("Escape")
                     after += " and Escape"
                     self.assert_window_stays(program, after)
-                    self.wait_for_texts(program, {"Uhrzeit 1": "+__:__",
-                                                  "Industriezeit 1": "+__.__"},
-                                        after)
+                    self.wait_for_texts(program, escaped, after)
                 finally:
                     self._stop(program)
 

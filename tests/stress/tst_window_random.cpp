@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMap>
 #include <QMenu>
 #include <QPushButton>
@@ -85,8 +86,11 @@ private:
         // fills the rows from its row down, or refuses the text whole.
         int timesPasteInto = -1;
         bool pasteRefused = false;
-        // The rows that the paste gives a time.
+        // The rows that the paste gives a time, and whether they count in
+        // the clock column: the field's own, or the other one for the text
+        // of the other column's field.
         QList<int> pastedRows;
+        bool pastedClock = false;
     };
 
     bool openWindow();
@@ -458,7 +462,7 @@ void TestWindowRandom::expectPaste(
         isClock(into) ? timecalc::Column::Clock : timecalc::Column::Industrial,
         QString(windowrules::clockSeparator).toStdString(),
         QString(windowrules::industrialSeparator).toStdString(),
-        timecalc::TimeRows::rowsFrom(rowOf(into)));
+        timecalc::TimeRows::rowsFrom(rowOf(into)), QLocale().groupSeparator().toStdString());
     e.pasteRefused = reading.error.has_value();
     if (e.pasteRefused) {
         // Each repeat of a paste key that reaches the field refuses again.
@@ -470,6 +474,7 @@ void TestWindowRandom::expectPaste(
         if (reading.times[i])
             e.pastedRows << rowOf(into) + i;
     }
+    e.pastedClock = reading.column == timecalc::Column::Clock;
 }
 
 QString TestWindowRandom::describe(const QWidget *widget) const
@@ -712,9 +717,8 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
         // rows the first one filled.
         PasteUndo undo {expected.timesPasteInto, before.modified, m_counted, before.displays,
             before.totals, expected.pastedRows};
-        const windowrules::Counted column = isClock(expected.timesPasteInto)
-            ? windowrules::Counted::Clock
-            : windowrules::Counted::Industrial;
+        const windowrules::Counted column =
+            expected.pastedClock ? windowrules::Counted::Clock : windowrules::Counted::Industrial;
         for (const int row : expected.pastedRows)
             m_counted[row] = column;
         if (event.repeats > 0) {
@@ -747,8 +751,7 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
     QMap<int, int> sources;
     if (pasted) {
         for (const int row : expected.pastedRows)
-            sources[row] =
-                isClock(expected.timesPasteInto) ? row : row + TFormStundenwandler::RowCount;
+            sources[row] = expected.pastedClock ? row : row + TFormStundenwandler::RowCount;
     }
     const bool editConverts = (edited || undone) && !pasteUndone;
     for (const int index : {releasedIndex, editConverts ? editableIndex : -1}) {

@@ -32,16 +32,20 @@ std::string_view view(const QByteArray &text)
 }
 
 // "+8/30" for plus 8 hours and 30 minutes (or hundredths), "keep" for a row
-// that is left as it is.
-Lines timesOf(const ColumnReading &reading)
+// that is left as it is. Times that count in the other column than `pasted`
+// have its letter in front: "I+8/50".
+Lines timesOf(const ColumnReading &reading, Column pasted)
 {
+    QByteArray other;
+    if (reading.column != pasted)
+        other = reading.column == Column::Clock ? "C" : "I";
     Lines lines;
     for (const std::optional<PastedTime> &time : reading.times) {
         if (!time) {
             lines << "keep";
             continue;
         }
-        lines << QByteArray(time->negative ? "-" : "+") + QByteArray::number(time->hours) + "/" +
+        lines << other + (time->negative ? "-" : "+") + QByteArray::number(time->hours) + "/" +
                 QByteArray::number(time->part);
     }
     return lines;
@@ -66,6 +70,10 @@ QByteArray problemName(PasteProblem problem)
         return "sign with AM/PM";
     case PasteProblem::NoRowLeft:
         return "no row left";
+    case PasteProblem::GroupedNumber:
+        return "grouped number";
+    case PasteProblem::UnfinishedEntry:
+        return "unfinished entry";
     }
     return "unknown";
 }
@@ -95,6 +103,8 @@ private slots:
     void readColumn();
     void readColumnErrors_data();
     void readColumnErrors();
+    void groupSeparator_data();
+    void groupSeparator();
     void calcClipboards_data();
     void calcClipboards();
     void privateRows_data();
@@ -222,55 +232,67 @@ void TestClipboardText::decimalTotalAgreesWithIndustrialTotal()
     }
 }
 
-// Digits alone, after one sign at most, go into the cells by position;
-// everything else is read as times, a single line included.
+// Digits alone, after one sign at most, go into the cells by position, with
+// the white space around them gone and the sign as typed; everything else is
+// read as times, a single line included.
 void TestClipboardText::pasteKind_data()
 {
     // clang-format off
     QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<bool>("times");
+    // What goes into the cells, or Times for a text read as times.
+    QTest::addColumn<QByteArray>("cells");
+    const QByteArray Times("(times)");
 
-    QTest::newRow("empty") << QByteArray("") << false;
-    QTest::newRow("only a line end") << QByteArray("\n") << false;
-    QTest::newRow("digits") << QByteArray("0830") << false;
-    QTest::newRow("one digit and \n") << QByteArray("5\n") << false;
-    QTest::newRow("digits and \r\n") << QByteArray("0830\r\n") << false;
-    QTest::newRow("digits and \r") << QByteArray("0830\r") << false;
-    QTest::newRow("digits after a sign") << QByteArray("-0830") << false;
-    QTest::newRow("digits after a plus") << QByteArray("+5") << false;
-    QTest::newRow("a sign alone") << QByteArray("-") << true;
-    QTest::newRow("two signs") << QByteArray("--0830") << true;
-    QTest::newRow("digits and two line ends") << QByteArray("0830\n\n") << true;
-    QTest::newRow("one time") << QByteArray("8:30") << true;
-    QTest::newRow("one time and \n") << QByteArray("8:30\n") << true;
-    QTest::newRow("one time and \r\n") << QByteArray("8:30\r\n") << true;
-    QTest::newRow("one time and \r") << QByteArray("8:30\r") << true;
-    QTest::newRow("industrial cell") << QByteArray("8,5") << true;
-    QTest::newRow("white space around digits") << QByteArray(" 0830") << true;
-    QTest::newRow("a letter") << QByteArray("8a") << true;
-    QTest::newRow("typographic minus") << QByteArray("\u22128") << true;
-    QTest::newRow("other-script digits") << QByteArray("\u0668") << true;
-    QTest::newRow("two lines") << QByteArray("8:30\n9:00") << true;
-    QTest::newRow("two lines of digits") << QByteArray("8\n9") << true;
-    QTest::newRow("two lines by \r") << QByteArray("8:30\r9:00") << true;
-    QTest::newRow("two line ends") << QByteArray("8:30\n\n") << true;
-    QTest::newRow("\\r\\n\\r\\n") << QByteArray("\r\n\r\n") << true;
-    QTest::newRow("one line with a tab") << QByteArray("8:30\t8,50") << true;
-    QTest::newRow("one line with a tab and \n") << QByteArray("8:30\t8,50\n") << true;
-    QTest::newRow("only a tab") << QByteArray("\t") << true;
+    QTest::newRow("empty") << QByteArray("") << QByteArray("");
+    QTest::newRow("only a line end") << QByteArray("\n") << QByteArray("");
+    QTest::newRow("digits") << QByteArray("0830") << QByteArray("0830");
+    QTest::newRow("one digit and \n") << QByteArray("5\n") << QByteArray("5");
+    QTest::newRow("digits and \r\n") << QByteArray("0830\r\n") << QByteArray("0830");
+    QTest::newRow("digits and \r") << QByteArray("0830\r") << QByteArray("0830");
+    QTest::newRow("digits after a sign") << QByteArray("-0830") << QByteArray("-0830");
+    QTest::newRow("digits after a plus") << QByteArray("+5") << QByteArray("+5");
+    QTest::newRow("a sign alone") << QByteArray("-") << Times;
+    QTest::newRow("two signs") << QByteArray("--0830") << Times;
+    QTest::newRow("digits and two line ends") << QByteArray("0830\n\n") << Times;
+    QTest::newRow("one time") << QByteArray("8:30") << Times;
+    QTest::newRow("one time and \n") << QByteArray("8:30\n") << Times;
+    QTest::newRow("one time and \r\n") << QByteArray("8:30\r\n") << Times;
+    QTest::newRow("one time and \r") << QByteArray("8:30\r") << Times;
+    QTest::newRow("industrial cell") << QByteArray("8,5") << Times;
+    QTest::newRow("white space around digits") << QByteArray(" 0830") << QByteArray("0830");
+    QTest::newRow("a space after digits") << QByteArray("0830 ") << QByteArray("0830");
+    QTest::newRow("a tab after digits") << QByteArray("0830\t") << QByteArray("0830");
+    QTest::newRow("no-break spaces and a mark around a sign") << QByteArray("\u00A0\u200E+5\u202F\n") << QByteArray("+5");
+    QTest::newRow("white space between digits") << QByteArray("08 30") << Times;
+    QTest::newRow("white space after a sign") << QByteArray("- 0830") << Times;
+    QTest::newRow("a letter") << QByteArray("8a") << Times;
+    QTest::newRow("typographic minus") << QByteArray("\u22128") << QByteArray("-8");
+    QTest::newRow("minus sign U+2212 before digits") << QByteArray("\u22120830") << QByteArray("-0830");
+    QTest::newRow("en dash U+2013 before digits") << QByteArray("\u20130830") << QByteArray("-0830");
+    QTest::newRow("em dash is no minus") << QByteArray("\u20140830") << Times;
+    QTest::newRow("a field's text") << QByteArray("+_8:30") << Times;
+    QTest::newRow("other-script digits") << QByteArray("\u0668") << Times;
+    QTest::newRow("two lines") << QByteArray("8:30\n9:00") << Times;
+    QTest::newRow("two lines of digits") << QByteArray("8\n9") << Times;
+    QTest::newRow("two lines by \r") << QByteArray("8:30\r9:00") << Times;
+    QTest::newRow("two line ends") << QByteArray("8:30\n\n") << Times;
+    QTest::newRow("\\r\\n\\r\\n") << QByteArray("\r\n\r\n") << Times;
+    QTest::newRow("one line with a tab") << QByteArray("8:30\t8,50") << Times;
+    QTest::newRow("one line with a tab and \n") << QByteArray("8:30\t8,50\n") << Times;
+    QTest::newRow("only a tab") << QByteArray("\t") << Times;
     // clang-format on
 }
 
 void TestClipboardText::pasteKind()
 {
     QFETCH(QByteArray, text);
-    QFETCH(bool, times);
+    QFETCH(QByteArray, cells);
+    const bool times = cells == "(times)";
     QCOMPARE(timecalc::pasteKindOf(view(text)) == PasteKind::Times, times);
-    if (!times) {
-        // What goes into the cells has no line end left.
-        const std::string_view cells = timecalc::withoutFinalLineEnd(view(text));
-        QVERIFY(cells.find_first_of("\r\n") == std::string_view::npos);
-    }
+    const std::optional<std::string> pasted = timecalc::pastedCells(view(text));
+    QCOMPARE(pasted.has_value(), !times);
+    if (pasted)
+        QCOMPARE(bytes(*pasted), cells);
 }
 
 void TestClipboardText::readColumn_data()
@@ -334,6 +356,10 @@ void TestClipboardText::readColumn_data()
     QTest::newRow("whole hour with AM") << QByteArray("8 AM") << clock << colon << comma << 10 << Lines {"+8/0"};
     QTest::newRow("no-break space before PM") << QByteArray("8:30\u00A0PM") << clock << colon << comma << 10 << Lines {"+20/30"};
     QTest::newRow("locale separator with PM") << QByteArray("8.30 PM") << clock << QByteArray(".") << comma << 10 << Lines {"+20/30"};
+    // Current English time formats put a narrow no-break space before it.
+    QTest::newRow("narrow no-break space before AM") << QByteArray("8:30\u202FAM") << clock << colon << comma << 10 << Lines {"+8/30"};
+    QTest::newRow("narrow no-break space before PM, seconds") << QByteArray("2:45:00\u202FPM") << clock << colon << comma << 10 << Lines {"+14/45"};
+    QTest::newRow("Unicode spaces around") << QByteArray("\u2007\u2009-1:30\u3000\u202F") << clock << colon << comma << 10 << Lines {"-1/30"};
     // The minus signs of word processors and web pages.
     QTest::newRow("minus sign U+2212") << QByteArray("\u22121:30") << clock << colon << comma << 10 << Lines {"-1/30"};
     QTest::newRow("en dash U+2013") << QByteArray("\u20131:30") << clock << colon << comma << 10 << Lines {"-1/30"};
@@ -343,6 +369,16 @@ void TestClipboardText::readColumn_data()
     QTest::newRow("byte order mark in front") << QByteArray("\uFEFF8,5") << industrial << colon << comma << 10 << Lines {"+8/50"};
     QTest::newRow("marks and spaces mixed") << QByteArray(" \u200E\u00A0\u22122:00 \u200F") << clock << colon << comma << 10 << Lines {"-2/0"};
     QTest::newRow("a mark alone is blank") << QByteArray("\u200E\n1:00") << clock << colon << comma << 10 << Lines {"keep", "+1/0"};
+    // A field's text, copied from it, as the field counts it; the other
+    // column's field alone counts there.
+    QTest::newRow("clock field's text") << QByteArray("+_8:30") << clock << colon << comma << 10 << Lines {"+8/30"};
+    QTest::newRow("clock field's text, a space cell") << QByteArray("+ 8:30") << clock << colon << comma << 10 << Lines {"+8/30"};
+    QTest::newRow("industrial field's text") << QByteArray("-_8.50\n+12.05") << industrial << colon << comma << 10 << Lines {"-8/50", "+12/5"};
+    QTest::newRow("industrial field's text into the clock column") << QByteArray("+_8.50") << clock << colon << comma << 10 << Lines {"I+8/50"};
+    QTest::newRow("clock field's text into the industrial column") << QByteArray("-08:30\n") << industrial << colon << comma << 10 << Lines {"C-8/30"};
+    QTest::newRow("field's text with the locale's clock separator") << QByteArray("+_8\u2236" "30") << industrial << QByteArray("\u2236") << comma << 10 << Lines {"C+8/30"};
+    QTest::newRow("\".\" for both columns, clock") << QByteArray("+_8.50") << clock << QByteArray(".") << comma << 10 << Lines {"+8/50"};
+    QTest::newRow("\".\" for both columns, industrial") << QByteArray("+_8.50") << industrial << QByteArray(".") << comma << 10 << Lines {"+8/50"};
     // clang-format on
 }
 
@@ -357,7 +393,7 @@ void TestClipboardText::readColumn()
     const ColumnReading reading = timecalc::readColumn(view(text), column, view(clockSeparator),
         view(decimalSeparator), static_cast<std::size_t>(rows));
     QVERIFY2(!reading.error, bytes(columnPasteMessage(reading, column)).constData());
-    QCOMPARE(timesOf(reading), expected);
+    QCOMPARE(timesOf(reading, column), expected);
     QVERIFY(columnPasteMessage(reading, column).empty());
 }
 
@@ -432,6 +468,15 @@ void TestClipboardText::readColumnErrors_data()
     QTest::newRow("a zero-width space is no white space") << QByteArray("\u200B8:30") << clock << 10 << QByteArray("not a time") << 1 << QByteArray("<U+200B>8:30");
     QTest::newRow("a shown code counts as one character") << repeated("\u200B", 41) << clock << 10 << QByteArray("not a time") << 1 << repeated("<U+200B>", 39) + "…";
     QTest::newRow("first error wins over rows") << QByteArray("1\n2\nabc") << clock << 2 << QByteArray("no row left") << 3 << QByteArray("abc");
+    QTest::newRow("digits with a space are no cells") << QByteArray("0830 ") << clock << 10 << QByteArray("more than 99 hours") << 1 << QByteArray("0830 ");
+    // A field's unfinished text, refused as the field's check refuses it.
+    QTest::newRow("unfinished field's text") << QByteArray("+1_:__") << clock << 10 << QByteArray("unfinished entry") << 1 << QByteArray("+1_:__");
+    QTest::newRow("unfinished, hour units blank") << QByteArray("+__.50") << industrial << 10 << QByteArray("unfinished entry") << 1 << QByteArray("+__.50");
+    QTest::newRow("unfinished, other column") << QByteArray("-08:3 ") << industrial << 10 << QByteArray("not a time") << 1 << QByteArray("-08:3 ");
+    QTest::newRow("unfinished, other column, blank") << QByteArray("-08:3_") << industrial << 10 << QByteArray("unfinished entry") << 1 << QByteArray("-08:3_");
+    QTest::newRow("field's text above 59 minutes") << QByteArray("+08:75") << clock << 10 << QByteArray("more than 59 minutes") << 1 << QByteArray("+08:75");
+    QTest::newRow("other column's field text among lines") << QByteArray("1:00\n+_8.50") << clock << 10 << QByteArray("not a time") << 2 << QByteArray("+_8.50");
+    QTest::newRow("a field's text of no column") << QByteArray("+_8,50") << industrial << 10 << QByteArray("not a time") << 1 << QByteArray("+_8,50");
     // clang-format on
 }
 
@@ -453,6 +498,53 @@ void TestClipboardText::readColumnErrors()
     QCOMPARE(error.line, static_cast<std::size_t>(line));
     QCOMPARE(bytes(error.lineText), lineText);
     QCOMPARE(error.rowsAvailable, static_cast<std::size_t>(rows));
+}
+
+// A number that the locale writes with its group separator is refused, never
+// read as hours: "2.000" is two thousand in German, and a German spreadsheet
+// shows it so. Where the separator groups no digits it is the decimal one.
+void TestClipboardText::groupSeparator_data()
+{
+    // clang-format off
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("decimalSeparator");
+    QTest::addColumn<QByteArray>("groupSeparator");
+    QTest::addColumn<Lines>("expected");
+    QTest::addColumn<QByteArray>("message"); // empty: read
+
+    const QByteArray read;
+    const auto grouped = [](const QByteArray &text) {
+        return "„" + text + "“ ist keine gültige Industriezeit: eine Zahl mit Tausendertrennzeichen. Es wurde nichts eingefügt.";
+    };
+    QTest::newRow("de_DE 2.000") << QByteArray("2.000") << QByteArray(",") << QByteArray(".") << Lines {} << grouped("2.000");
+    QTest::newRow("en_US 2,000") << QByteArray("2,000") << QByteArray(".") << QByteArray(",") << Lines {} << grouped("2,000");
+    QTest::newRow("fr_FR 2 000") << QByteArray("2\u202F000") << QByteArray(",") << QByteArray("\u202F") << Lines {} << grouped("2\u202F000");
+    QTest::newRow("de_CH 2’000") << QByteArray("2’000") << QByteArray(".") << QByteArray("’") << Lines {} << grouped("2’000");
+    QTest::newRow("de_DE -1.500") << QByteArray("-1.500") << QByteArray(",") << QByteArray(".") << Lines {} << grouped("-1.500");
+    QTest::newRow("de_DE 100.000") << QByteArray("100.000") << QByteArray(",") << QByteArray(".") << Lines {} << grouped("100.000");
+    QTest::newRow("de_DE 2,000") << QByteArray("2,000") << QByteArray(",") << QByteArray(".") << Lines {"+2/0"} << read;
+    QTest::newRow("de_DE 2.00") << QByteArray("2.00") << QByteArray(",") << QByteArray(".") << Lines {"+2/0"} << read;
+    QTest::newRow("de_DE 2.0000") << QByteArray("2.0000") << QByteArray(",") << QByteArray(".") << Lines {"+2/0"} << read;
+    QTest::newRow("de_DE .500") << QByteArray(".500") << QByteArray(",") << QByteArray(".") << Lines {"+0/50"} << read;
+    QTest::newRow("en_US 2.000") << QByteArray("2.000") << QByteArray(".") << QByteArray(",") << Lines {"+2/0"} << read;
+    QTest::newRow("fr_FR 2.000") << QByteArray("2.000") << QByteArray(",") << QByteArray("\u202F") << Lines {"+2/0"} << read;
+    QTest::newRow("de_DE 1.000,50") << QByteArray("1.000,50") << QByteArray(",") << QByteArray(".")  << Lines {}
+        << QByteArray("„1.000,50“ ist keine gültige Industriezeit. Es wurde nichts eingefügt.");
+    // clang-format on
+}
+
+void TestClipboardText::groupSeparator()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, decimalSeparator);
+    QFETCH(QByteArray, groupSeparator);
+    QFETCH(Lines, expected);
+    QFETCH(QByteArray, message);
+    const Column column = Column::Industrial;
+    const ColumnReading reading = timecalc::readColumn(
+        view(text), column, ":", view(decimalSeparator), 10, view(groupSeparator));
+    QCOMPARE(timesOf(reading, column), expected);
+    QCOMPARE(bytes(columnPasteMessage(reading, column)), message);
 }
 
 // Clipboards as LibreOffice Calc 7.4 writes them (German and English),
@@ -503,7 +595,7 @@ void TestClipboardText::calcClipboards()
     QFETCH(QByteArray, problem);
     const ColumnReading reading = timecalc::readColumn(view(text), column, ":", ",", 10);
     QCOMPARE(reading.error ? problemName(reading.error->problem) : QByteArray(), problem);
-    QCOMPARE(timesOf(reading), expected);
+    QCOMPARE(timesOf(reading, column), expected);
 }
 
 // The rows' private text: written as the rows count and read back as
@@ -603,7 +695,7 @@ void TestClipboardText::copiedTimesPasteBack()
     const ColumnReading reading = timecalc::readColumn(
         text, column, ":", view(decimalSeparator), static_cast<std::size_t>(expected.size()));
     QVERIFY2(!reading.error, bytes(columnPasteMessage(reading, column)).constData());
-    QCOMPARE(timesOf(reading), expected);
+    QCOMPARE(timesOf(reading, column), expected);
 }
 
 void TestClipboardText::largeText_data()
@@ -714,6 +806,8 @@ void TestClipboardText::message_data()
         << "„abc" + repeated("0", 36) + "…“ ist keine gültige Uhrzeit. Es wurde nichts eingefügt.";
     QTest::newRow("line with a line separator stays one line") << QByteArray("8\u2028:30") << clock << 10
         << QByteArray("„8\uFFFD:30“ ist keine gültige Uhrzeit. Es wurde nichts eingefügt.");
+    QTest::newRow("unfinished field's text") << QByteArray("+1_:__") << clock << 10
+        << QByteArray("„+1_:__“ ist keine gültige Uhrzeit: die Eingabe ist unvollständig. Es wurde nichts eingefügt.");
     // clang-format on
 }
 
