@@ -77,7 +77,7 @@ void TimeRows::undoField(int row, Column column, const FieldValue &value)
     }
     // A row back to counting nothing shows its conversion of blanks, and the
     // totals stay: no change of the user's.
-    m_committed = m_state;
+    absorbChange();
     if (!countSame(changed, m_committed) && isComplete(changed.rows[std::size_t(row)][column])) {
         // A value the user typed in full stays one redo away, as an undone
         // step; the steps that were ahead of it are gone, as after any change.
@@ -95,7 +95,7 @@ void TimeRows::convert(int row, Column column)
     // Showing the totals where nobody changed anything is no change of the
     // user's.
     if (!pending)
-        m_committed = m_state;
+        absorbChange();
 }
 
 std::size_t TimeRows::rowsFrom(int row)
@@ -178,7 +178,7 @@ void TimeRows::clear(std::optional<FieldRef> focus)
     m_state = {};
     m_onEntry = {};
     if (countSame(m_state, m_committed))
-        m_committed = m_state;
+        absorbChange();
     else
         pushStep({StepKind::Clear, focus}, m_committed);
 }
@@ -196,7 +196,18 @@ void TimeRows::commitEdit()
     if (m_pendingField && !countSame(m_state, m_committed))
         pushStep({StepKind::Edit, m_pendingField}, m_committed);
     else
-        m_committed = m_state;
+        absorbChange();
+}
+
+void TimeRows::absorbChange()
+{
+    // The steps on either side show the rows as they are now, so that undo
+    // and redo bring back exactly what was shown.
+    if (!m_undo.empty() && m_undo.back().after == m_committed)
+        m_undo.back().after = m_state;
+    if (!m_redo.empty() && m_redo.back().before == m_committed)
+        m_redo.back().before = m_state;
+    m_committed = m_state;
 }
 
 void TimeRows::pushStep(StepInfo info, const State &before)

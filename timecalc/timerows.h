@@ -197,6 +197,9 @@ private:
     // The change in progress becomes a step.
     void commitEdit();
     void pushStep(StepInfo info, const State &before);
+    // A change that alters no value the rows count (the conversion of a
+    // blank row, the totals shown) becomes part of what is committed.
+    void absorbChange();
 
     State m_state;
     // The rows as the last step left them: where the change in progress
