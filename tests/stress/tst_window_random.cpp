@@ -447,8 +447,7 @@ TestWindowRandom::Expectation TestWindowRandom::expectationFor(
     return e;
 }
 
-const QAction *TestWindowRandom::menuActionFor(
-    const UserEvent &event, const Snapshot &before) const
+const QAction *TestWindowRandom::menuActionFor(const UserEvent &event, const Snapshot &before) const
 {
     const auto *menu = qobject_cast<const QMenu *>(QApplication::activePopupWidget());
     if (!before.menuOpen || !menu)
@@ -1005,8 +1004,8 @@ void TestWindowRandom::sendInTrip(
     // window open, with the focus in a field or on a button.
     const auto failed = QStringLiteral("%1: %2").arg(what);
     QVERIFY2(m_form->isVisible(), qPrintable(failed.arg(QStringLiteral("the window closed"))));
-    QVERIFY2(m_boxes->count() == dialogsBefore,
-        qPrintable(failed.arg(QStringLiteral("a dialog came"))));
+    QVERIFY2(
+        m_boxes->count() == dialogsBefore, qPrintable(failed.arg(QStringLiteral("a dialog came"))));
     QCOMPARE(m_closeClicks, 0);
     QCOMPARE(m_clearClicks, 0);
     QCOMPARE(m_toggles, 0);
@@ -1040,10 +1039,11 @@ void TestWindowRandom::verifyShown(const Shown &expected, const Shown &now, cons
             qPrintable(differs.arg(
                 after, m_fields[i]->objectName(), now.displays[i], expected.displays[i])));
     }
-    const auto totals = QStringLiteral("after %1, the totals show \"%2\" \"%3\", not \"%4\" \"%5\"");
+    const auto totals =
+        QStringLiteral("after %1, the totals show \"%2\" \"%3\", not \"%4\" \"%5\"");
     QVERIFY2(now.totals == expected.totals,
-        qPrintable(totals.arg(after, now.totals.clock, now.totals.industrial,
-            expected.totals.clock, expected.totals.industrial)));
+        qPrintable(totals.arg(after, now.totals.clock, now.totals.industrial, expected.totals.clock,
+            expected.totals.industrial)));
     const auto copy = QStringLiteral("after %1, the rows copy as \"%2\", not \"%3\"");
     QVERIFY2(now.rowsCopy == expected.rowsCopy,
         qPrintable(copy.arg(after, now.rowsCopy, expected.rowsCopy)));
@@ -1072,20 +1072,18 @@ void TestWindowRandom::runTrip(const UserEvent &first, Trip trip, int steps)
 
     // Takes back, or redoes, up to `count` steps while the window's command
     // says there is one; a key beyond them changes nothing. Returns how many.
-    const auto go = [&](QAction *command, const UserEvent &firstEvent, bool takesBack,
-                        int count) {
+    const auto go = [&](QAction *command, const UserEvent &firstEvent, bool takesBack, int count) {
         int done = 0;
         for (int i = 0; i < count; ++i) {
-            const UserEvent &event = i == 0
-                ? firstEvent
-                : (takesBack ? undoKey : redoKeys[std::size_t(i % 2)]);
+            const UserEvent &event =
+                i == 0 ? firstEvent : (takesBack ? undoKey : redoKeys[std::size_t(i % 2)]);
             const bool acts = command->isEnabled();
             const Shown was = shown();
-            const QString what = QStringLiteral("%1 %2 of %3")
-                                     .arg(takesBack ? QStringLiteral("undo")
-                                                    : QStringLiteral("redo"))
-                                     .arg(i + 1)
-                                     .arg(count);
+            const QString what =
+                QStringLiteral("%1 %2 of %3")
+                    .arg(takesBack ? QStringLiteral("undo") : QStringLiteral("redo"))
+                    .arg(i + 1)
+                    .arg(count);
             QPointer<QWidget> released;
             sendInTrip(event, what, released);
             if (QTest::currentTestFailed())

@@ -112,10 +112,9 @@ QString copyLine(const QString &clock, const QString &industrial)
     const auto [wholeHours, hundredths] = read(industrial);
     const bool clockBelowZero = clock[0] == u'-' && (hours || minutes);
     const bool industrialBelowZero = industrial[0] == u'-' && (wholeHours || hundredths);
-    return (clockBelowZero ? QStringLiteral("-") : QString()) + twoDigits(hours) +
-        clockSeparator + twoDigits(minutes) + u'\t' +
-        (industrialBelowZero ? QStringLiteral("-") : QString()) + QString::number(wholeHours) +
-        u'.' + twoDigits(hundredths) + u'\n';
+    return (clockBelowZero ? QStringLiteral("-") : QString()) + twoDigits(hours) + clockSeparator +
+        twoDigits(minutes) + u'\t' + (industrialBelowZero ? QStringLiteral("-") : QString()) +
+        QString::number(wholeHours) + u'.' + twoDigits(hundredths) + u'\n';
 }
 
 } // namespace
