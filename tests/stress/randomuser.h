@@ -20,6 +20,8 @@ public:
 
     // With a menu open, the act deals with that menu.
     UserEvent next(const QWidget &form);
+    // How many steps the user takes back, and then redoes, in one go.
+    int historySteps() { return 1 + below(5); }
 
 private:
     UserEvent keyStroke(bool focusOnButton);

@@ -81,6 +81,8 @@ private:
         int minDialogs = 0;
         int maxDialogs = 0;
         bool escapeTaken = false; // its release reaches no handler
+        // The field whose own undo the window's undo command runs.
+        int fieldUndo = -1;
         bool inMenu = false;
         // A paste of times (not digits alone) into this field: the window
         // fills the rows from its row down, or refuses the text whole.
@@ -93,8 +95,33 @@ private:
         bool pastedClock = false;
     };
 
+    // What the window shows of its rows, as an undo and its redo must keep it.
+    struct Shown
+    {
+        QStringList displays;
+        windowrules::Totals totals;
+        QString rowsCopy;
+        QByteArray rowsCounted; // the window's own format beside the text
+        bool totalsCopyable = false;
+        bool rowsCopyable = false;
+        bool operator==(const Shown &) const = default;
+    };
+    // The window's history commands, by key or from a menu: taken back and
+    // redone in one go, they bring the window back as it was.
+    enum class Trip { None, Undo, Redo };
+
     bool openWindow();
     Snapshot snapshot() const;
+    Shown shown() const;
+    const QAction *menuActionFor(const UserEvent &event, const Snapshot &before) const;
+    bool focusedFieldUndoes(const Snapshot &before) const;
+    Trip tripFor(const UserEvent &event, const Snapshot &before) const;
+    void runTrip(const UserEvent &first, Trip trip, int steps);
+    // Sends a key or menu event of a trip; `released` is where its last key
+    // release went.
+    void sendInTrip(const UserEvent &event, const QString &what, QPointer<QWidget> &released);
+    void verifyReadable(const QString &after);
+    void verifyShown(const Shown &expected, const Shown &now, const QString &after);
     Expectation expectationFor(const UserEvent &event, const Snapshot &before) const;
     QWidget *clickFocusTarget(QPoint at) const;
     int fieldIndex(const QWidget *widget) const;
@@ -117,6 +144,10 @@ private:
     QLineEdit *m_totalClock = nullptr;
     QLineEdit *m_totalIndustrial = nullptr;
     QMenu *m_windowMenu = nullptr;
+    QAction *m_undo = nullptr;
+    QAction *m_redo = nullptr;
+    QAction *m_copyRows = nullptr;
+    QAction *m_copyClockTotal = nullptr;
 
     // What the totals must show and the stacking the window must have.
     windowrules::Totals m_totals;
@@ -241,11 +272,16 @@ bool TestWindowRandom::openWindow()
     m_totalIndustrial = m_form->findChild<QLineEdit *>(QStringLiteral("edSummDecimal"));
     m_windowMenu = m_form->findChild<QMenu *>(QStringLiteral("PopupMenu1"));
     auto *toggle = m_form->findChild<QAction *>(QStringLiteral("ImmerimVordergrund1"));
+    m_undo = m_form->findChild<QAction *>(QStringLiteral("Rueckgaengig1"));
+    m_redo = m_form->findChild<QAction *>(QStringLiteral("Wiederholen1"));
+    m_copyRows = m_form->findChild<QAction *>(QStringLiteral("Zeilenkopieren1"));
+    m_copyClockTotal = m_form->findChild<QAction *>(QStringLiteral("SummeUhrzeitkopieren1"));
     for (const TMaskEdit *field : m_fields) {
         if (!field)
             return false;
     }
-    if (!m_clear || !m_close || !m_totalClock || !m_totalIndustrial || !m_windowMenu || !toggle)
+    if (!m_clear || !m_close || !m_totalClock || !m_totalIndustrial || !m_windowMenu || !toggle ||
+        !m_undo || !m_redo || !m_copyRows || !m_copyClockTotal)
         return false;
 
     connect(m_close, &QPushButton::clicked, this, [this] { ++m_closeClicks; });
@@ -321,8 +357,13 @@ TestWindowRandom::Expectation TestWindowRandom::expectationFor(
     expectPaste(event, before, e);
     if (before.menuOpen) {
         // Keys and clicks go to the menu; its items neither close, clear
-        // nor check anything.
+        // nor check anything. The window's undo item, with something to
+        // take back in the focused field, takes it back there.
         e.inMenu = true;
+        const QAction *action = menuActionFor(event, before);
+        if (action && action->isEnabled() && action->text().endsWith(u"\tStrg+Z") &&
+            focusedFieldUndoes(before))
+            e.fieldUndo = fieldIndex(before.focus);
         return e;
     }
     const int focusIndex = fieldIndex(before.focus);
@@ -336,7 +377,12 @@ TestWindowRandom::Expectation TestWindowRandom::expectationFor(
             event.modifiers & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
         const bool command = mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         const int key = event.key;
-        if (key == Qt::Key_Escape) {
+        if (key == Qt::Key_Z && mods == Qt::ControlModifier) {
+            // With something to take back in the field, Ctrl+Z is its
+            // Escape; otherwise the window's (a trip of its own). It never
+            // closes the window.
+            e.escapeTaken = focusedFieldUndoes(before);
+        } else if (key == Qt::Key_Escape) {
             // A modified field takes a plain Escape, or one with Shift, to
             // undo; otherwise a plain Escape presses the close button.
             // So does a field whose pasted times Escape can take back.
@@ -405,6 +451,39 @@ TestWindowRandom::Expectation TestWindowRandom::expectationFor(
     return e;
 }
 
+const QAction *TestWindowRandom::menuActionFor(const UserEvent &event, const Snapshot &before) const
+{
+    const auto *menu = qobject_cast<const QMenu *>(QApplication::activePopupWidget());
+    if (!before.menuOpen || !menu)
+        return nullptr;
+    QList<QAction *> items;
+    for (QAction *action : menu->actions()) {
+        if (!action->isSeparator())
+            items.append(action);
+    }
+    if (event.kind == UserEvent::Kind::MenuClick && !items.isEmpty()) {
+        // As EventSender counts the items of the open menu.
+        return items[event.item % items.size()];
+    }
+    if (event.kind != UserEvent::Kind::Key)
+        return nullptr;
+    // A key in the menu: Enter on the active item, or the item's mnemonic
+    // when no other item has it. (Space activates nothing in the style of
+    // the tests.)
+    if (isKey(event.key, {Qt::Key_Return, Qt::Key_Enter}))
+        return menu->activeAction();
+    if (event.text.size() != 1 || (event.modifiers & (Qt::ControlModifier | Qt::MetaModifier)))
+        return nullptr;
+    const QChar letter = event.text[0].toLower();
+    QList<const QAction *> hits;
+    for (const QAction *item : items) {
+        const qsizetype amp = item->text().indexOf(u'&');
+        if (amp >= 0 && amp + 1 < item->text().size() && item->text()[amp + 1].toLower() == letter)
+            hits << item;
+    }
+    return hits.size() == 1 ? hits.first() : nullptr;
+}
+
 void TestWindowRandom::expectPaste(
     const UserEvent &event, const Snapshot &before, Expectation &e) const
 {
@@ -415,38 +494,7 @@ void TestWindowRandom::expectPaste(
         if (command == FieldCommand::Paste || command == FieldCommand::PasteKey)
             into = fieldIndex(before.focus);
     } else if (before.menuField >= 0) {
-        const auto *menu = qobject_cast<const QMenu *>(QApplication::activePopupWidget());
-        QList<QAction *> items;
-        if (menu) {
-            for (QAction *action : menu->actions()) {
-                if (!action->isSeparator())
-                    items.append(action);
-            }
-        }
-        const QAction *action = nullptr;
-        if (event.kind == UserEvent::Kind::MenuClick && !items.isEmpty()) {
-            // As EventSender counts the items of the open menu.
-            action = items[event.item % items.size()];
-        } else if (event.kind == UserEvent::Kind::Key && menu) {
-            // A key in the menu: Enter on the active item, or the item's
-            // mnemonic when no other item has it. (Space activates nothing
-            // in the style of the tests.)
-            if (isKey(event.key, {Qt::Key_Return, Qt::Key_Enter})) {
-                action = menu->activeAction();
-            } else if (event.text.size() == 1 &&
-                !(event.modifiers & (Qt::ControlModifier | Qt::MetaModifier))) {
-                const QChar letter = event.text[0].toLower();
-                QList<const QAction *> hits;
-                for (const QAction *item : items) {
-                    const qsizetype amp = item->text().indexOf(u'&');
-                    if (amp >= 0 && amp + 1 < item->text().size() &&
-                        item->text()[amp + 1].toLower() == letter)
-                        hits << item;
-                }
-                if (hits.size() == 1)
-                    action = hits.first();
-            }
-        }
+        const QAction *action = menuActionFor(event, before);
         if (action && action->isEnabled() && action->text() == QStringLiteral("&Einfügen"))
             into = before.menuField;
     }
@@ -667,7 +715,7 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
     // there; the clear button empties them all.
     int editableIndex = -1;
     if (expected.inMenu)
-        editableIndex = before.menuField;
+        editableIndex = expected.fieldUndo >= 0 ? expected.fieldUndo : before.menuField;
     else if (event.kind == UserEvent::Kind::Key || event.kind == UserEvent::Kind::Compose)
         editableIndex = fieldIndex(before.focus);
     const bool pasted = expected.timesPasteInto >= 0 && !expected.pasteRefused;
@@ -685,7 +733,9 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
             "a paste was taken back that Escape could no longer undo");
         pasteUndone = std::exchange(m_pasteUndo, std::nullopt);
     } else if (expected.escapeTaken && m_pasteUndo && m_pasteUndo->field == editableIndex &&
-        !(event.modifiers & ~(Qt::ShiftModifier | Qt::KeypadModifier | Qt::GroupSwitchModifier))) {
+        (event.key == Qt::Key_Z ||
+            !(event.modifiers &
+                ~(Qt::ShiftModifier | Qt::KeypadModifier | Qt::GroupSwitchModifier)))) {
         QFAIL("Escape right after pasted times did not take them back");
     }
     const bool undone = !pasteUndone && !expected.clears && dialogs == 0 && editableIndex >= 0 &&
@@ -828,7 +878,7 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
     if (event.kind == UserEvent::Kind::Key || event.kind == UserEvent::Kind::Compose)
         mayChange << fieldIndex(before.focus);
     if (expected.inMenu)
-        mayChange << before.menuField;
+        mayChange << before.menuField << expected.fieldUndo;
     for (int i = 0; i < FieldCount; ++i) {
         const QString shown = m_fields[i]->displayText();
         if (converts(i))
@@ -883,6 +933,250 @@ void TestWindowRandom::verifyOutcome(const UserEvent &event, const Snapshot &bef
             m_totalClock->text(), m_totalIndustrial->text(), m_totals.clock, m_totals.industrial)));
 }
 
+bool TestWindowRandom::focusedFieldUndoes(const Snapshot &before) const
+{
+    // A change since the field was entered, or pasted times right before.
+    const int index = fieldIndex(before.focus);
+    return index >= 0 && (before.modified || (m_pasteUndo && m_pasteUndo->field == index));
+}
+
+TestWindowRandom::Trip TestWindowRandom::tripFor(
+    const UserEvent &event, const Snapshot &before) const
+{
+    if (before.menuOpen) {
+        const QAction *action = menuActionFor(event, before);
+        if (!action || !action->isEnabled())
+            return Trip::None;
+        if (action->text().endsWith(u"\tStrg+Z"))
+            return focusedFieldUndoes(before) ? Trip::None : Trip::Undo;
+        return action->text().endsWith(u"\tStrg+Y") ? Trip::Redo : Trip::None;
+    }
+    if (event.kind != UserEvent::Kind::Key || focusedFieldUndoes(before))
+        return Trip::None;
+    const Qt::KeyboardModifiers mods =
+        event.modifiers & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    if (event.key == Qt::Key_Z && mods == Qt::ControlModifier)
+        return Trip::Undo;
+    const bool redo = (event.key == Qt::Key_Y && mods == Qt::ControlModifier) ||
+        (event.key == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier));
+    return redo ? Trip::Redo : Trip::None;
+}
+
+TestWindowRandom::Shown TestWindowRandom::shown() const
+{
+    Shown s;
+    for (const TMaskEdit *field : m_fields)
+        s.displays << field->displayText();
+    s.totals = {m_totalClock->text(), m_totalIndustrial->text()};
+    s.totalsCopyable = m_copyClockTotal->isEnabled();
+    s.rowsCopyable = m_copyRows->isEnabled();
+    if (!s.rowsCopyable)
+        return s;
+    // Copied as the user copies them, and the user's clipboard put back.
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    auto *kept = new QMimeData;
+    if (const QMimeData *data = clipboard->mimeData()) {
+        for (const QString &format : data->formats())
+            kept->setData(format, data->data(format));
+    }
+    m_copyRows->trigger();
+    s.rowsCopy = clipboard->text();
+    if (const QMimeData *data = clipboard->mimeData()) {
+        s.rowsCounted = data->data(QString::fromLatin1(
+            timecalc::RowsMimeType.data(), qsizetype(timecalc::RowsMimeType.size())));
+    }
+    clipboard->setMimeData(kept);
+    return s;
+}
+
+void TestWindowRandom::sendInTrip(
+    const UserEvent &event, const QString &what, QPointer<QWidget> &released)
+{
+    const auto logLine = QStringLiteral("#%1 %2: %3 | %4");
+    m_log.push_back(
+        logLine.arg(m_eventNumber).arg(what, event.description(), stateLine(snapshot())));
+    if (m_log.size() > logLength)
+        m_log.pop_front();
+    if (qEnvironmentVariableIsSet("STUNDENWANDLER_TRACE"))
+        qInfo("%s", qUtf8Printable(m_log.back()));
+    m_closeClicks = m_clearClicks = m_toggles = m_pasteUndos = 0;
+    const qsizetype dialogsBefore = m_boxes->count();
+    released = EventSender(m_form.get()).send(event);
+    ++m_counts[QStringLiteral("events")];
+    // Taking back and redoing asks nothing, checks no entry and leaves the
+    // window open, with the focus in a field or on a button.
+    const auto failed = QStringLiteral("%1: %2").arg(what);
+    QVERIFY2(m_form->isVisible(), qPrintable(failed.arg(QStringLiteral("the window closed"))));
+    QVERIFY2(
+        m_boxes->count() == dialogsBefore, qPrintable(failed.arg(QStringLiteral("a dialog came"))));
+    QCOMPARE(m_closeClicks, 0);
+    QCOMPARE(m_clearClicks, 0);
+    QCOMPARE(m_toggles, 0);
+    QCOMPARE(m_pasteUndos, 0);
+    QVERIFY2(!QApplication::activePopupWidget(),
+        qPrintable(failed.arg(QStringLiteral("a menu is open"))));
+    const QWidget *focus = m_form->focusWidget();
+    QVERIFY2(fieldIndex(focus) >= 0 || focus == m_clear || focus == m_close,
+        qPrintable(failed.arg(QStringLiteral("the focus went to %1").arg(describe(focus)))));
+    if (const int index = fieldIndex(focus); index >= 0)
+        QVERIFY2(!m_fields[index]->canUndo(),
+            qPrintable(failed.arg(QStringLiteral("%1 has a change to take back")
+                                      .arg(m_fields[index]->objectName()))));
+    verifyFields();
+}
+
+void TestWindowRandom::verifyReadable(const QString &after)
+{
+    const Shown now = shown();
+    const QString why = windowrules::unreadable(now.displays, now.totals, now.rowsCopy);
+    QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("after %1: %2").arg(after, why)));
+    QCOMPARE(now.rowsCopyable, !now.rowsCopy.isEmpty());
+    QCOMPARE(now.totalsCopyable, !now.totals.clock.isEmpty());
+}
+
+void TestWindowRandom::verifyShown(const Shown &expected, const Shown &now, const QString &after)
+{
+    for (int i = 0; i < FieldCount; ++i) {
+        const auto differs = QStringLiteral("after %1, %2 shows \"%3\", not \"%4\" as before");
+        QVERIFY2(now.displays[i] == expected.displays[i],
+            qPrintable(differs.arg(
+                after, m_fields[i]->objectName(), now.displays[i], expected.displays[i])));
+    }
+    const auto totals =
+        QStringLiteral("after %1, the totals show \"%2\" \"%3\", not \"%4\" \"%5\"");
+    QVERIFY2(now.totals == expected.totals,
+        qPrintable(totals.arg(after, now.totals.clock, now.totals.industrial, expected.totals.clock,
+            expected.totals.industrial)));
+    const auto copy = QStringLiteral("after %1, the rows copy as \"%2\", not \"%3\"");
+    QVERIFY2(now.rowsCopy == expected.rowsCopy,
+        qPrintable(copy.arg(after, now.rowsCopy, expected.rowsCopy)));
+    QVERIFY2(now.rowsCounted == expected.rowsCounted,
+        qPrintable(QStringLiteral("after %1, the rows count other fields").arg(after)));
+    QCOMPARE(now.rowsCopyable, expected.rowsCopyable);
+    QCOMPARE(now.totalsCopyable, expected.totalsCopyable);
+}
+
+void TestWindowRandom::runTrip(const UserEvent &first, Trip trip, int steps)
+{
+    const auto historyKey = [](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        UserEvent event;
+        event.key = event.releaseKey = key;
+        // The control character the X server gives the letter with Ctrl.
+        event.text = QString(QChar(char16_t(key - Qt::Key_A + 1)));
+        event.modifiers = modifiers;
+        return event;
+    };
+    const UserEvent undoKey = historyKey(Qt::Key_Z, Qt::ControlModifier);
+    const std::array<UserEvent, 2> redoKeys {historyKey(Qt::Key_Y, Qt::ControlModifier),
+        historyKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier)};
+    ++m_counts[trip == Trip::Undo ? QStringLiteral("undo trips") : QStringLiteral("redo trips")];
+    if (first.kind != UserEvent::Kind::Key || QApplication::activePopupWidget())
+        ++m_counts[QStringLiteral("history commands from menus")];
+
+    // Takes back, or redoes, up to `count` steps while the window's command
+    // says there is one; a key beyond them changes nothing. Returns how many.
+    const auto go = [&](QAction *command, const UserEvent &firstEvent, bool takesBack, int count) {
+        int done = 0;
+        for (int i = 0; i < count; ++i) {
+            const UserEvent &event =
+                i == 0 ? firstEvent : (takesBack ? undoKey : redoKeys[std::size_t(i % 2)]);
+            const bool acts = command->isEnabled();
+            const Shown was = shown();
+            const QString what =
+                QStringLiteral("%1 %2 of %3")
+                    .arg(takesBack ? QStringLiteral("undo") : QStringLiteral("redo"))
+                    .arg(i + 1)
+                    .arg(count);
+            QPointer<QWidget> released;
+            sendInTrip(event, what, released);
+            if (QTest::currentTestFailed())
+                return done;
+            if (!acts) {
+                // Nothing to take: at most the key's release converts a row
+                // that counts nothing, as any release does. What the rows
+                // count is known where the trip began; further on, the
+                // released row may show its conversion.
+                Shown expected = was;
+                const Shown now = shown();
+                if (const int index = fieldIndex(released); index >= 0) {
+                    const int partner = partnerOf(index);
+                    const QString converted =
+                        windowrules::partnerDisplay(expected.displays[index], isClock(index));
+                    if (done == 0) {
+                        if (m_counted[rowOf(index)] == windowrules::Counted::Nothing)
+                            expected.displays[partner] = converted;
+                        expected.totals = windowrules::totalsOf(expected.displays, m_counted);
+                    } else {
+                        if (now.displays[partner] == converted)
+                            expected.displays[partner] = converted;
+                        expected.totals = now.totals;
+                    }
+                    expected.totalsCopyable = true;
+                }
+                verifyShown(expected, now, what + QStringLiteral(" with nothing to do"));
+                if (!QTest::currentTestFailed())
+                    verifyReadable(what);
+                return done;
+            }
+            ++done;
+            verifyReadable(what);
+            if (QTest::currentTestFailed())
+                return done;
+        }
+        return done;
+    };
+
+    const Shown start = shown();
+    const auto back = [&](const QString &after) {
+        // Back to where the trip began, as the rows count: the release of
+        // the last key converts its row if that counts nothing.
+        Shown expected = start;
+        const int index = fieldIndex(m_form->focusWidget());
+        if (index >= 0 && m_counted[rowOf(index)] == windowrules::Counted::Nothing)
+            expected.displays[partnerOf(index)] =
+                windowrules::partnerDisplay(expected.displays[index], isClock(index));
+        if (index >= 0) {
+            expected.totals = windowrules::totalsOf(expected.displays, m_counted);
+            expected.totalsCopyable = true;
+        }
+        verifyShown(expected, shown(), after);
+    };
+
+    const UserEvent undoFirst = trip == Trip::Undo ? first : undoKey;
+    if (trip == Trip::Redo) {
+        const int redone = go(m_redo, first, false, steps);
+        if (QTest::currentTestFailed())
+            return;
+        if (redone > 0) {
+            go(m_undo, undoKey, true, redone);
+            if (QTest::currentTestFailed())
+                return;
+            back(QStringLiteral("%1 redone and taken back").arg(redone));
+            if (QTest::currentTestFailed())
+                return;
+            m_counts[QStringLiteral("steps redone and taken back")] += redone;
+        }
+    }
+    const int undone = go(m_undo, undoFirst, true, steps);
+    if (QTest::currentTestFailed())
+        return;
+    if (undone > 0) {
+        go(m_redo, redoKeys[0], false, undone);
+        if (QTest::currentTestFailed())
+            return;
+        back(QStringLiteral("%1 taken back and redone").arg(undone));
+        if (QTest::currentTestFailed())
+            return;
+        m_counts[QStringLiteral("steps taken back and redone")] += undone;
+    }
+    // The field that has the focus now was entered anew; nothing pasted is
+    // left for Escape to take back.
+    m_pasteUndo.reset();
+    if (const int index = fieldIndex(m_form->focusWidget()); index >= 0)
+        m_countedOnEntry[rowOf(index)] = m_counted[rowOf(index)];
+    m_totals = {m_totalClock->text(), m_totalIndustrial->text()};
+}
+
 void TestWindowRandom::randomUserKeepsWindowConsistent()
 {
     m_seed = seedFromEnvironment();
@@ -907,6 +1201,14 @@ void TestWindowRandom::randomUserKeepsWindowConsistent()
         }
         const Snapshot before = snapshot();
         const UserEvent event = user.next(*m_form);
+        if (const Trip trip = tripFor(event, before); trip != Trip::None) {
+            runTrip(event, trip, user.historySteps());
+            if (QTest::currentTestFailed()) {
+                dumpLog();
+                return;
+            }
+            continue;
+        }
         const Expectation expected = expectationFor(event, before);
 
         const auto logLine = QStringLiteral("#%1 %2 | %3");

@@ -2,6 +2,10 @@
 
 #include "windowrules.h"
 
+#include <QMap>
+#include <QSet>
+#include <QStringView>
+
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -63,6 +67,54 @@ int hundredthsOf(int minutes)
 int minutesOf(int hundredths)
 {
     return (6 * hundredths + 5) / 10;
+}
+
+// In 1/300 hours: a minute is 5, a hundredth of an hour 3. A field that
+// does not read counts nothing.
+long long unitsOf(const QString &display, bool clockField)
+{
+    const QString text = rightAligned(fieldTextOf(display));
+    const std::optional<int> h = strictInt(text.mid(0, 2));
+    const std::optional<int> part = strictInt(text.mid(2, 2));
+    if (!h || !part)
+        return 0;
+    const int sign = display.contains(u'-') ? -1 : 1;
+    return sign * (300LL * *h + (clockField ? 5LL : 3LL) * *part);
+}
+
+// Both totals of a sum, rounded once, half away from zero; fifths and
+// thirds never end in a half.
+Totals totalsOfUnits(long long units)
+{
+    const auto rounded = [units](long long divisor) {
+        const long long magnitude = (2 * std::llabs(units) + divisor) / (2 * divisor);
+        return units < 0 ? -magnitude : magnitude;
+    };
+    const auto text = [](long long value, int perHour) {
+        const long long magnitude = std::llabs(value);
+        return (value < 0 ? QStringLiteral("-") : QString()) + twoDigits(int(magnitude / perHour)) +
+            clockSeparator + twoDigits(int(magnitude % perHour));
+    };
+    return {text(rounded(5), 60), text(rounded(3), 100)};
+}
+
+// The line that copying the rows gives a row that counts.
+QString copyLine(const QString &clock, const QString &industrial)
+{
+    // Hours and the part after them, or nothing for a field that does not read.
+    const auto read = [](const QString &display) {
+        const QString text = rightAligned(fieldTextOf(display));
+        const std::optional<int> h = strictInt(text.mid(0, 2));
+        const std::optional<int> part = strictInt(text.mid(2, 2));
+        return h && part ? std::pair(*h, *part) : std::pair(0, 0);
+    };
+    const auto [hours, minutes] = read(clock);
+    const auto [wholeHours, hundredths] = read(industrial);
+    const bool clockBelowZero = clock[0] == u'-' && (hours || minutes);
+    const bool industrialBelowZero = industrial[0] == u'-' && (wholeHours || hundredths);
+    return (clockBelowZero ? QStringLiteral("-") : QString()) + twoDigits(hours) + clockSeparator +
+        twoDigits(minutes) + u'\t' + (industrialBelowZero ? QStringLiteral("-") : QString()) +
+        QString::number(wholeHours) + u'.' + twoDigits(hundredths) + u'\n';
 }
 
 } // namespace
@@ -131,61 +183,71 @@ QString partnerDisplay(const QString &display, bool clockField)
 
 Totals totalsOf(const QStringList &displays, const QList<Counted> &counted)
 {
-    // In 1/300 hours: a minute is 5, a hundredth of an hour 3.
     long long units = 0;
     const qsizetype rows = counted.size();
     for (qsizetype row = 0; row < rows; ++row) {
         if (counted[row] == Counted::Nothing)
             continue;
         const bool clock = counted[row] == Counted::Clock;
-        const QString &display = displays[clock ? row : row + rows];
-        const QString text = rightAligned(fieldTextOf(display));
-        const std::optional<int> h = strictInt(text.mid(0, 2));
-        const std::optional<int> part = strictInt(text.mid(2, 2));
-        if (!h || !part)
-            continue; // a field that does not read counts nothing
-        const int sign = display.contains(u'-') ? -1 : 1;
-        units += sign * (300LL * *h + (clock ? 5LL : 3LL) * *part);
+        units += unitsOf(displays[clock ? row : row + rows], clock);
     }
-    // Rounded half away from zero; fifths and thirds never end in a half.
-    const auto rounded = [units](long long divisor) {
-        const long long magnitude = (2 * std::llabs(units) + divisor) / (2 * divisor);
-        return units < 0 ? -magnitude : magnitude;
-    };
-    const auto text = [](long long value, int perHour) {
-        const long long magnitude = std::llabs(value);
-        return (value < 0 ? QStringLiteral("-") : QString()) + twoDigits(int(magnitude / perHour)) +
-            clockSeparator + twoDigits(int(magnitude % perHour));
-    };
-    return {text(rounded(5), 60), text(rounded(3), 100)};
+    return totalsOfUnits(units);
 }
 
 QString rowsCopyText(const QStringList &displays, const QList<Counted> &counted)
 {
     const qsizetype rows = counted.size();
-    // Hours and the part after them, or nothing for a field that does not read.
-    const auto read = [](const QString &display) {
-        const QString text = rightAligned(fieldTextOf(display));
-        const std::optional<int> h = strictInt(text.mid(0, 2));
-        const std::optional<int> part = strictInt(text.mid(2, 2));
-        return h && part ? std::pair(*h, *part) : std::pair(0, 0);
-    };
     QString copied;
     for (qsizetype row = 0; row < rows; ++row) {
-        if (counted[row] == Counted::Nothing)
-            continue;
-        const QString &clock = displays[row];
-        const QString &industrial = displays[row + rows];
-        const auto [hours, minutes] = read(clock);
-        const auto [wholeHours, hundredths] = read(industrial);
-        const bool clockBelowZero = clock[0] == u'-' && (hours || minutes);
-        const bool industrialBelowZero = industrial[0] == u'-' && (wholeHours || hundredths);
-        copied += (clockBelowZero ? QStringLiteral("-") : QString()) + twoDigits(hours) +
-            clockSeparator + twoDigits(minutes) + u'\t' +
-            (industrialBelowZero ? QStringLiteral("-") : QString()) + QString::number(wholeHours) +
-            u'.' + twoDigits(hundredths) + u'\n';
+        if (counted[row] != Counted::Nothing)
+            copied += copyLine(displays[row], displays[row + rows]);
     }
     return copied;
+}
+
+QString unreadable(const QStringList &displays, const Totals &totals, const QString &rowsCopy)
+{
+    // Row by row, every reading so far: how much of the rows copy its
+    // counted rows give, and the sums they can have.
+    const qsizetype rows = displays.size() / 2;
+    QMap<qsizetype, QSet<long long>> readings {{0, {0}}};
+    for (qsizetype row = 0; row < rows; ++row) {
+        const QString &clock = displays[row];
+        const QString &industrial = displays[row + rows];
+        const bool fromClock = partnerDisplay(clock, true) == industrial;
+        const bool fromIndustrial = partnerDisplay(industrial, false) == clock;
+        const bool blank = clock == emptyDisplay(true) && industrial == emptyDisplay(false);
+        if (!fromClock && !fromIndustrial && !blank)
+            return QStringLiteral("row %1 shows \"%2\" \"%3\", neither the conversion of the other")
+                .arg(row + 1)
+                .arg(clock, industrial);
+        const QString line = copyLine(clock, industrial);
+        QMap<qsizetype, QSet<long long>> next;
+        for (auto it = readings.cbegin(); it != readings.cend(); ++it) {
+            next[it.key()] += it.value(); // the row counts nothing
+            if (QStringView(rowsCopy).sliced(it.key()).startsWith(line)) {
+                QSet<long long> &counted = next[it.key() + line.size()];
+                for (const long long units : it.value()) {
+                    if (fromClock)
+                        counted.insert(units + unitsOf(clock, true));
+                    if (fromIndustrial)
+                        counted.insert(units + unitsOf(industrial, false));
+                }
+            }
+        }
+        readings = next;
+    }
+    const QSet<long long> sums = readings.value(rowsCopy.size());
+    if (sums.isEmpty())
+        return QStringLiteral("no choice of counted rows copies as \"%1\"").arg(rowsCopy);
+    if (totals.clock.isEmpty() && totals.industrial.isEmpty())
+        return rowsCopy.isEmpty() ? QString() : QStringLiteral("the totals are blank");
+    for (const long long units : sums) {
+        if (totalsOfUnits(units) == totals)
+            return {};
+    }
+    return QStringLiteral("no choice of counted rows adds up to \"%1\" \"%2\"")
+        .arg(totals.clock, totals.industrial);
 }
 
 bool minuteTensFit(const QString &display, bool clockField)

@@ -57,6 +57,13 @@ Totals totalsOf(const QStringList &displays, const QList<Counted> &counted);
 // read as zero.
 QString rowsCopyText(const QStringList &displays, const QList<Counted> &counted);
 
+// Why no choice of what each row counts fits what the window shows, or an
+// empty text when one does: each row counts nothing or a field that the
+// other field of the row is the conversion of (a row that counts nothing
+// shows blanks or a conversion too), and the rows copy and both totals are
+// those of the rows so counted. Blank totals come only with nothing counted.
+QString unreadable(const QStringList &displays, const Totals &totals, const QString &rowsCopy);
+
 // A clock field never holds a minute tens digit above 5.
 bool minuteTensFit(const QString &display, bool clockField);
 
