@@ -275,17 +275,8 @@ void TFormStundenwandler::bindHandlers()
         // industrial field only.
         fields.clock->setTakesSignKeys(true);
         fields.industrial->setTakesSignKeys(row == 0);
-        for (TMaskEdit *field : {fields.clock, fields.industrial}) {
-            connect(field, &TMaskEdit::keyUp, this,
-                [this, row, clock = field == fields.clock](TMaskEdit *, int key) {
-                    // The keys of a step taken back or redone leave the rows
-                    // as the step left them, blank totals included.
-                    if (m_stepKeysDown.removeOne(key))
-                        return;
-                    m_stepKeysDown.clear();
-                    clock ? edNormalKeyUp(row) : edDecimalKeyUp(row);
-                });
-        }
+        connect(fields.clock, &TMaskEdit::keyUp, this, [this, row] { edNormalKeyUp(row); });
+        connect(fields.industrial, &TMaskEdit::keyUp, this, [this, row] { edDecimalKeyUp(row); });
         for (TMaskEdit *field : {fields.clock, fields.industrial}) {
             // Every edit converts the row at once as well: the release of
             // the key may reach another field (a Tab pressed before the
@@ -341,17 +332,11 @@ void TFormStundenwandler::bindHandlers()
 
     // Undo and redo from anywhere in the window; in a time field that has a
     // change to take back, Ctrl+Z is the field's.
-    const QList<int> stepKeys {Qt::Key_Z, Qt::Key_Y, Qt::Key_Control, Qt::Key_Shift};
-    keys->add(QKeyCombination(Qt::ControlModifier, Qt::Key_Z), [this, stepKeys] {
-        m_stepKeysDown = stepKeys;
-        runGuarded([this] { Rueckgaengig1Click(); });
-    });
+    keys->add(QKeyCombination(Qt::ControlModifier, Qt::Key_Z),
+        [this] { runGuarded([this] { Rueckgaengig1Click(); }); });
     for (const QKeyCombination redo : {QKeyCombination(Qt::ControlModifier, Qt::Key_Y),
              QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)}) {
-        keys->add(redo, [this, stepKeys] {
-            m_stepKeysDown = stepKeys;
-            runGuarded([this] { Wiederholen1Click(); });
-        });
+        keys->add(redo, [this] { runGuarded([this] { Wiederholen1Click(); }); });
     }
     connect(Rueckgaengig1, &QAction::triggered, this,
         [this] { runGuarded([this] { Rueckgaengig1Click(); }); });
@@ -606,24 +591,28 @@ QString TFormStundenwandler::stepName(const StepInfo &step) const
     return step.field ? fieldAt(step.field->row, step.field->column)->accessibleName() : QString();
 }
 
-void TFormStundenwandler::Rueckgaengig1Click()
+bool TFormStundenwandler::Rueckgaengig1Click()
 {
     // A change in the focused field goes first, as Escape takes it back.
     if (TMaskEdit *field = changedField()) {
         field->undoEntry();
-        return;
+        return false;
     }
-    if (const std::optional<StepInfo> step = m_rows.undoStep())
+    const std::optional<StepInfo> step = m_rows.undoStep();
+    if (step)
         showHistoryStep(*step, QStringLiteral("Rückgängig"));
+    return step.has_value();
 }
 
-void TFormStundenwandler::Wiederholen1Click()
+bool TFormStundenwandler::Wiederholen1Click()
 {
     // A change in progress would drop the steps ahead; it is no step yet.
     if (changedField())
-        return;
-    if (const std::optional<StepInfo> step = m_rows.redoStep())
+        return false;
+    const std::optional<StepInfo> step = m_rows.redoStep();
+    if (step)
         showHistoryStep(*step, QStringLiteral("Wiederholen"));
+    return step.has_value();
 }
 
 void TFormStundenwandler::showHistoryStep(const StepInfo &step, const QString &verb)

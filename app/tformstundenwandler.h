@@ -5,7 +5,6 @@
 #include "timecalc/timerows.h"
 #include "widgets/tmaskedit.h"
 
-#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -113,8 +112,9 @@ private:
     void btnLoeschenClick();
     void btnBeendenClick();
     void ImmerimVordergrund1Click();
-    void Rueckgaengig1Click();
-    void Wiederholen1Click();
+    // Whether a step of the history was taken.
+    bool Rueckgaengig1Click();
+    bool Wiederholen1Click();
     void SummeUhrzeitkopieren1Click();
     void SummeIndustriezeitkopieren1Click();
     void Zeilenkopieren1Click();
@@ -145,9 +145,6 @@ private:
     QAction *Wiederholen1 = nullptr;
     // The field that had the focus last: Löschen gives it back on undo.
     std::optional<FieldRef> m_lastField;
-    // The keys of the last undo or redo key still to be released; their
-    // releases convert nothing.
-    QList<int> m_stepKeysDown;
     QAction *SummeUhrzeitkopieren1 = nullptr;
     QAction *SummeIndustriezeitkopieren1 = nullptr;
     QAction *Zeilenkopieren1 = nullptr;

@@ -333,7 +333,6 @@ void TMaskEdit::keyPressEvent(QKeyEvent *event)
     } else {
         // Another key ends the repeats of Escape.
         m_escapeReleaseTime = 0;
-        m_undoKeyHeld = command == FieldCommand::Undo;
     }
     userEdit([&] { run(command, event->text()); });
 }
@@ -496,12 +495,6 @@ void TMaskEdit::keyReleaseEvent(QKeyEvent *event)
         return;
     if (key == Qt::Key_Escape && m_escapeHeld) {
         m_escapeHeld = false;
-        return;
-    }
-    // As Escape's, the release of Ctrl+Z after the field's undo converts
-    // nothing again.
-    if (key == Qt::Key_Z && m_undoKeyHeld) {
-        m_undoKeyHeld = false;
         return;
     }
     if (m_wordMovePending && (key == Qt::Key_Left || key == Qt::Key_Right)) {

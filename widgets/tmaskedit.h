@@ -232,8 +232,6 @@ private:
     bool m_failedCheck = false;
     // Set from a press of Escape that the field took to its release.
     bool m_escapeHeld = false;
-    // Likewise for Ctrl+Z, when it took the field's change back.
-    bool m_undoKeyHeld = false;
     quint64 m_escapeReleaseTime = 0;
     // Set by Escape's undo within one editing action.
     bool m_undid = false;

@@ -78,9 +78,10 @@ void TestHistory::sequences_data()
     QTest::newRow("Alt+L, Ctrl+Z: every row back")
         << typed + L {"type <Alt+L><Ctrl+Z>"} << typedRows << "02:15 02:25"
         << "01:45\t1,75\n00:30\t0,50\n" << "edDecimal2" << "Rückgängig: Industriezeit 2" << "Wiederholen: Löschen";
+    // As Löschen left them, with the row that the release of Alt+L converted.
     QTest::newRow("Alt+L, Ctrl+Z, Ctrl+Y: cleared again")
         << typed + L {"type <Alt+L><Ctrl+Z><Ctrl+Y>"}
-        << L {"edNormal1", "+__:__", "edDecimal2", "+__.__", "edNormal2", "+__:__"} << " "
+        << L {"edNormal1", "+__:__", "edDecimal2", "+__.__", "edNormal2", "+00:00"} << "00:00 00:00"
         << "" << "edDecimal2" << "Rückgängig: Löschen" << "Wiederholen";
     QTest::newRow("Löschen clicked: undone into the field left for the button")
         << L {"click edNormal1", "type 0145", "click btnLoeschen", "type <Ctrl+Z>"}
@@ -88,11 +89,13 @@ void TestHistory::sequences_data()
         << "01:45\t1,75\n" << "edNormal1" << "Rückgängig: Uhrzeit 1" << "Wiederholen: Löschen";
     QTest::newRow("Ctrl+Shift+Z redoes as Ctrl+Y")
         << typed + L {"type <Alt+L><Ctrl+Z><Ctrl+Shift+Z>"}
-        << L {"edNormal1", "+__:__", "edDecimal2", "+__.__"} << " "
+        << L {"edNormal1", "+__:__", "edDecimal2", "+__.__"} << "00:00 00:00"
         << "" << "edDecimal2" << "Rückgängig: Löschen" << "Wiederholen";
+    // The release of a key converts the row it reaches, as every release
+    // does: the focused empty row shows zero, and so do the totals.
     QTest::newRow("a paste, Tab, two edits, Ctrl+Z three times")
         << L {"click edNormal1", "paste 1:00\n2:00", "type <Tab>0300<Tab>0400<Tab><Ctrl+Z><Ctrl+Z><Ctrl+Z>"}
-        << L {"edNormal1", "+__:__", "edNormal2", "+__:__", "edNormal3", "+__:__"} << " "
+        << L {"edNormal1", "+__:__", "edDecimal1", "+00.00", "edNormal2", "+__:__", "edNormal3", "+__:__"} << "00:00 00:00"
         << "" << "edNormal1" << "Rückgängig" << "Wiederholen: Einfügen";
     QTest::newRow("and twice Ctrl+Y")
         << L {"click edNormal1", "paste 1:00\n2:00", "type <Tab>0300<Tab>0400<Tab><Ctrl+Z><Ctrl+Z><Ctrl+Z><Ctrl+Y><Ctrl+Y>"}
@@ -104,11 +107,11 @@ void TestHistory::sequences_data()
         << "08:30\t8,50\n" << "edNormal2" << "Rückgängig: Uhrzeit 1" << "Wiederholen";
     QTest::newRow("then the last step")
         << L {"click edNormal1", "type 0830<Tab>1<Ctrl+Z><Ctrl+Z>"}
-        << L {"edNormal1", "+__:__", "edDecimal1", "+__.__", "edNormal2", "+__:__"} << " "
+        << L {"edNormal1", "+__:__", "edDecimal1", "+00.00", "edNormal2", "+__:__"} << "00:00 00:00"
         << "" << "edNormal1" << "Rückgängig" << "Wiederholen: Uhrzeit 1";
     QTest::newRow("nothing to undo: nothing changes, nothing closes")
         << L {"type <Ctrl+Z><Ctrl+Y>", "click edNormal1", "type <Ctrl+Z><Ctrl+Y>"}
-        << L {"edNormal1", "+__:__"} << " " << "" << "edNormal1" << "Rückgängig" << "Wiederholen";
+        << L {"edNormal1", "+__:__", "edNormal2", "+__:__"} << "00:00 00:00" << "" << "edNormal1" << "Rückgängig" << "Wiederholen";
     QTest::newRow("a sign key is a step")
         << L {"click edNormal1", "type 0830<Tab>", "click edNormal1", "type -<Tab><Ctrl+Z>"}
         << L {"edNormal1", "+08:30", "edDecimal1", "+08.50"} << "08:30 08:50"

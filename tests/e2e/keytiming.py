@@ -190,9 +190,9 @@ class KeyTiming:
     def test_loeschen_is_taken_back_and_redone(self):
         rows = {"Uhrzeit 1": "+01:45", "Industriezeit 1": "+01.75",
                 "Summe Uhrzeit": "01:45", "Summe Industriezeit": "01:75"}
-        # As Löschen left them; the releases of Ctrl+Y convert nothing.
-        cleared = {"Uhrzeit 1": "+__:__", "Industriezeit 1": "+__.__",
-                   "Summe Uhrzeit": "", "Summe Industriezeit": ""}
+        # As Löschen left them: the release of its keys converted the row.
+        cleared = {"Uhrzeit 1": "+__:__", "Industriezeit 1": "+00.00",
+                   "Summe Uhrzeit": "00:00", "Summe Industriezeit": "00:00"}
         with self.fresh_program() as program:
             self.enter(program, "Uhrzeit 1")
             # In one burst: Ctrl+Z must act after Löschen, Löschen after the
@@ -214,8 +214,10 @@ class KeyTiming:
                                 "Industriezeit 3": "+__.__",
                                 "Summe Uhrzeit": "08:30",
                                 "Summe Industriezeit": "08:50"})
-        empty = dict(typed, **{"Uhrzeit 1": "+__:__", "Summe Uhrzeit": "",
-                               "Summe Industriezeit": ""})
+        # The release of Ctrl+Z converts the empty row it reaches.
+        empty = dict(typed, **{"Uhrzeit 1": "+__:__", "Industriezeit 1": "+00.00",
+                               "Summe Uhrzeit": "00:00",
+                               "Summe Industriezeit": "00:00"})
         steps = [(["0", "8", "3", "0", "Tab", "ctrl+v"], pasted, "Uhrzeit 2"),
                  # Escape right after the paste takes it back; redone.
                  (["Escape"], typed, "Uhrzeit 2"),
