@@ -154,8 +154,10 @@ void TestAnnouncer::spokenForm_data()
     QTest::newRow("undo") << "Rückgängig: Löschen. Summe: 10,25 Stunden"
                           << "Rückgängig Löschen. Summe 10,25 Stunden";
     // Only a colon that ends a label goes; one inside a time stays.
-    QTest::newRow("time") << "Eingefügt: 08:30" << "Eingefügt 08:30";
-    QTest::newRow("no colon") << "1 Zeile eingefügt" << "1 Zeile eingefügt";
+    QTest::newRow("time") << "Eingefügt: 08:30"
+                          << "Eingefügt 08:30";
+    QTest::newRow("no colon") << "1 Zeile eingefügt"
+                              << "1 Zeile eingefügt";
 }
 
 void TestAnnouncer::spokenForm()

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QList>
 #include <QTest>
 
@@ -100,6 +101,7 @@ QWidget *TestAnnouncerEvents::notification() const
 
 void TestAnnouncerEvents::messages_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("copied");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("keys");
@@ -120,6 +122,7 @@ void TestAnnouncerEvents::messages_data()
     QTest::newRow("pasted column, once")
         << "8:30\n1:00\n" << "edNormal1" << "<Ctrl+V>"
         << L {"2 Zeilen eingefügt. Summe 9 Stunden 30 Minuten"};
+    // clang-format on
 }
 
 // Each key of `keys` is typed, and its events handled, on its own: as a
@@ -153,12 +156,18 @@ void TestAnnouncerEvents::toldAfterTheKeysEvents()
     QCoreApplication::processEvents();
     reports.clear();
 
-    w.type(QStringLiteral("0"));
+    // Reported once the key's events are out, not while it is handled: a
+    // caret event of the key that came later would replace the message on
+    // a braille display. Sent straight to the field, the key runs no event
+    // loop of its own.
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent key(type, Qt::Key_0, Qt::NoModifier, QStringLiteral("0"));
+        QCoreApplication::sendEvent(field, &key);
+    }
+    QCOMPARE(field->displayText(), QStringLiteral("+08:30"));
+    QCOMPARE(shown(notice), QStringList());
     QCoreApplication::processEvents();
-
     QCOMPARE(shown(notice).size(), 1);
-    // The field's own events for the key come first: one reported later
-    // would replace the message on a braille display.
     qsizetype shownAt = -1;
     qsizetype lastOfField = -1;
     for (qsizetype i = 0; i < reports.size(); ++i) {
