@@ -47,6 +47,7 @@ Announcer::Announcer(QWidget *window)
     Q_UNUSED(installed);
 
     auto *bar = new QStatusBar(window);
+    m_bar = bar;
     bar->setObjectName(QStringLiteral("announcementBar"));
     bar->setSizeGripEnabled(false);
     // Hidden before the window first shows, so that showing the window
@@ -56,6 +57,11 @@ Announcer::Announcer(QWidget *window)
     m_notification->setObjectName(QStringLiteral("announcement"));
     m_text = new QLabel(m_notification);
     m_text->setObjectName(QStringLiteral("announcementText"));
+}
+
+Announcer::~Announcer()
+{
+    delete m_bar;
 }
 
 bool Announcer::listening()

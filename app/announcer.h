@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 class QLabel;
@@ -22,6 +23,8 @@ class Announcer
 public:
     // Makes the hidden notification in `window` where it is needed.
     explicit Announcer(QWidget *window);
+    // Takes the notification along, and with it any message still posted.
+    ~Announcer();
     Announcer(const Announcer &) = delete;
     Announcer &operator=(const Announcer &) = delete;
 
@@ -40,6 +43,7 @@ public:
 private:
     void showNotification();
 
+    QPointer<QWidget> m_bar;
     QWidget *m_notification = nullptr;
     QLabel *m_text = nullptr;
     // The newest message not spoken yet: of several between two turns of
