@@ -2,6 +2,7 @@
 
 #include "app/tformstundenwandler.h"
 
+#include "app/announcer.h"
 #include "app/buttonaccelerators.h"
 #include "app/errordialog.h"
 #include "app/readabledisabledtext.h"
@@ -14,7 +15,6 @@
 #include "widgets/textroom.h"
 #include "widgets/tmaskedit.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -47,9 +47,6 @@ constexpr int rowPitch = 27;
 constexpr int fieldWidth = 60;
 constexpr int fieldHeight = 21;
 
-// Qt before 6.8 has no announcements for screen readers.
-constexpr bool canAnnounce = QT_VERSION >= QT_VERSION_CHECK(6, 8, 0);
-
 TimeNotation notationOf(timecalc::Column column)
 {
     return column == timecalc::Column::Clock ? TimeNotation::Clock : TimeNotation::Industrial;
@@ -76,6 +73,7 @@ TFormStundenwandler::TFormStundenwandler(QWidget *parent) : QWidget(parent)
     setupTabOrder();
     bindHandlers();
     updateHistoryCommands();
+    m_announcer = std::make_unique<Announcer>(this);
 
     // Taken over when the window is activated for the first time.
     btnLoeschen->setFocus();
@@ -437,7 +435,7 @@ void TFormStundenwandler::announceResult(int row, TMaskEdit *field) const
 {
     // Screen readers leave changes outside the focused field unsaid, and an
     // incomplete field has no result yet.
-    if (!canAnnounce || !field->isComplete())
+    if (!Announcer::listening() || !field->isComplete())
         return;
     const bool toClock = columnOf(field) == Column::Industrial;
     const TMaskEdit *other = fieldAt(row, toClock ? Column::Clock : Column::Industrial);
@@ -451,16 +449,7 @@ void TFormStundenwandler::announceResult(int row, TMaskEdit *field) const
 
 void TFormStundenwandler::announce(TMaskEdit *field, const QString &message) const
 {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QAccessibleAnnouncementEvent event(field, message);
-    event.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
-    QAccessible::updateAccessibility(&event);
-#else
-    // Qt before 6.8 has no announcements; the totals' descriptions still
-    // change, for screen readers that read them.
-    Q_UNUSED(field);
-    Q_UNUSED(message);
-#endif
+    m_announcer->announce(field, message);
 }
 
 TMaskEdit::PasteOutcome TFormStundenwandler::pasteTimes(TMaskEdit *field, const QString &text)
@@ -510,7 +499,7 @@ void TFormStundenwandler::showPastedRows(
         showRow(row);
     updateSumm();
 
-    if (!canAnnounce)
+    if (!Announcer::listening())
         return;
     const TimeNotation notation = notationOf(column);
     const QLineEdit *total = column == Column::Clock ? edSummNormal : edSummDecimal;

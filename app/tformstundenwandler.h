@@ -10,9 +10,11 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <vector>
 
+class Announcer;
 class QAction;
 class QFrame;
 class QGroupBox;
@@ -148,4 +150,5 @@ private:
     QAction *SummeUhrzeitkopieren1 = nullptr;
     QAction *SummeIndustriezeitkopieren1 = nullptr;
     QAction *Zeilenkopieren1 = nullptr;
+    std::unique_ptr<Announcer> m_announcer;
 };

@@ -12,8 +12,10 @@ was saved (the build's orca-logs folder). Not part of the default test run:
 
 The figures are Orca's own and differ between its versions: Orca 43
 (Debian 12) echoes a typed digit as the key alone, Orca 48 (Debian 13) also
-reads the field's new description. Announcements exist from Qt 6.8 on; which
-Qt the program was built with is read from the build's CMakeCache.txt.
+reads the field's new description. Results are announced with Qt 6.8's
+announcements, and before Qt 6.8 by a hidden notification that Orca 43
+speaks; which Qt the program was built with is read from the build's
+CMakeCache.txt.
 """
 
 import contextlib
@@ -50,6 +52,12 @@ def is_announcement(utterance):
     heard = orca.words(utterance).split()
     return "summe" in heard or (heard[:1] in (["uhrzeit"], ["industriezeit"]) and
                                 heard[2:3] in (["plus"], ["minus"]))
+
+
+def announcement_count(said, text):
+    """How often a message was heard in what Orca said. Compared as words,
+    a spoken colon ("Doppelpunkt") breaks the message."""
+    return f" {orca.words(' '.join(said))} ".count(f" {orca.words(text)} ")
 
 
 def utterances_per_digit(orca_version):
@@ -324,6 +332,10 @@ class TypingTest(OrcaTestCase):
                 # Counted over all digits: under load Orca may say the last
                 # words about one digit after the quiet spell that closed it.
                 self.assertLessEqual(total, limit * len(digits), said)
+                if self.orca_version is not None and self.orca_version < (48, 0):
+                    # Orca 43: the key, and the result after the last digit.
+                    everything = sum(len(utterances) for utterances in said)
+                    self.assertLessEqual(everything, 2 * len(digits), said)
                 program.stop()
 
 
@@ -346,16 +358,49 @@ class AnnouncementTest(OrcaTestCase):
                 self.assertNotIn("summe", orca.words(" ".join(incomplete)).split())
                 last = self.begin_step()
                 self.type_digits(program, field, digits[-1:], shown[-1:])
-                if self.qt_version >= (6, 8):
-                    # Queued behind Orca's echo of the key; said once.
-                    heard = orca.words(" ".join(self.orca.wait_for_words(announcement, last)))
-                    self.assertEqual(heard.count(orca.words(announcement)), 1, heard)
-                else:
-                    # Before Qt 6.8 there is no announcement, and Orca does
-                    # not read the total while the focus stays in the field.
-                    heard = orca.words(" ".join(self.orca.said(last)))
-                    self.assertNotIn("summe", heard.split())
+                # Queued behind Orca's echo of the key; said once. Before
+                # Qt 6.8 it comes without colons, which Orca 43 would speak.
+                self.orca.wait_for_words(announcement, last)
+                self.orca.wait_until_quiet()
+                said = self.orca.said(last)
+                self.assertEqual(announcement_count(said, announcement), 1, said)
+                self.assertEqual(orca.words(" ".join(said)).split().count("summe"), 1, said)
                 program.stop()
+
+    def test_tab_announces_no_results(self):
+        program = self.start_program()
+        self.enter(program, "Uhrzeit 1")
+        self.type_digits(program, "Uhrzeit 1", ["0", "8", "3", "0"],
+                         ["+0_:__", "+08:__", "+08:3_", "+08:30"])
+        self.orca.wait_for_words("Summe: 8,50 Stunden", self.step)
+        self.orca.wait_until_quiet()
+        since = self.begin_step()
+        # Out of the filled row, back into it, and on through both fields.
+        for keys, field in [("Tab", "Uhrzeit 2"), ("shift+Tab", "Uhrzeit 1"),
+                            ("Tab", "Uhrzeit 2"), ("Tab", "Uhrzeit 3")]:
+            step = self.orca.mark()
+            program.desktop.key(keys)
+            self.wait_for_focus(program, field)
+            self.orca.wait_for_locus(field, step)
+            self.orca.wait_until_quiet(step)
+        said = self.orca.said(since)
+        self.assertIn(orca.words("plus 8 Stunden 30 Minuten"), orca.words(" ".join(said)), said)
+        self.assertNotIn("summe", orca.words(" ".join(said)).split(), said)
+
+    def test_a_pasted_column_is_announced_once(self):
+        announcement = "2 Zeilen eingefügt. Summe: 9 Stunden 30 Minuten"
+        self.desktop.set_clipboard("8:30\n1:00\n")
+        program = self.start_program()
+        self.enter(program, "Uhrzeit 1")
+        since = self.begin_step()
+        program.desktop.key("ctrl+v")
+        self.wait_for_texts(program, {"Uhrzeit 1": "+08:30", "Uhrzeit 2": "+01:00"},
+                            "the pasted column")
+        self.orca.wait_for_words(announcement, since)
+        self.orca.wait_until_quiet()
+        said = self.orca.said(since)
+        self.assertEqual(announcement_count(said, announcement), 1, said)
+        self.assertEqual(orca.words(" ".join(said)).split().count("summe"), 1, said)
 
 
 class EntryErrorTest(OrcaTestCase):
