@@ -636,19 +636,16 @@ void TFormStundenwandler::updateHistoryCommands()
     const TMaskEdit *changed = changedField();
     std::optional<StepInfo> undo = m_rows.nextUndo();
     if (changed && !changed->undoesPaste())
-        undo = StepInfo {timecalc::TimeRows::StepKind::Edit,
-            FieldRef {rowOf(changed), columnOf(changed)}};
-    const std::optional<StepInfo> redo =
-        changed ? std::nullopt : m_rows.nextRedo();
+        undo = StepInfo {
+            timecalc::TimeRows::StepKind::Edit, FieldRef {rowOf(changed), columnOf(changed)}};
+    const std::optional<StepInfo> redo = changed ? std::nullopt : m_rows.nextRedo();
     const auto label = [this](const QString &verb, const std::optional<StepInfo> &step,
                            const QString &keys) {
-        return (step ? verb + QStringLiteral(": ") + stepName(*step) : verb) +
-            QLatin1Char('\t') + keys;
+        return (step ? verb + QStringLiteral(": ") + stepName(*step) : verb) + QLatin1Char('\t') +
+            keys;
     };
-    const QString undoText =
-        label(QStringLiteral("Rückgängig"), undo, QStringLiteral("Strg+Z"));
-    const QString redoText =
-        label(QStringLiteral("Wiederholen"), redo, QStringLiteral("Strg+Y"));
+    const QString undoText = label(QStringLiteral("Rückgängig"), undo, QStringLiteral("Strg+Z"));
+    const QString redoText = label(QStringLiteral("Wiederholen"), redo, QStringLiteral("Strg+Y"));
     if (Rueckgaengig1->text() != undoText)
         Rueckgaengig1->setText(undoText);
     if (Wiederholen1->text() != redoText)

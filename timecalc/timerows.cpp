@@ -145,9 +145,8 @@ std::size_t TimeRows::pasteRows(int firstRow, const std::vector<CountedTime> &ro
     for (const CountedTime &counted : rows)
         assign(row++, counted.column, fieldValueOf(counted.time));
     // The field pasted into: the one entered in that row, if any.
-    const Column column = m_pendingField && m_pendingField->row == firstRow
-        ? m_pendingField->column
-        : rows.front().column;
+    const Column column = m_pendingField && m_pendingField->row == firstRow ? m_pendingField->column
+                                                                            : rows.front().column;
     pushStep({StepKind::Paste, FieldRef {firstRow, column}}, m_committed);
     m_beforePaste = typed;
     return rows.size();
@@ -185,8 +184,10 @@ void TimeRows::clear(std::optional<FieldRef> focus)
 
 bool TimeRows::countSame(const State &a, const State &b)
 {
-    return std::equal(a.rows.begin(), a.rows.end(), b.rows.begin(), b.rows.end(),
-        [](const Row &x, const Row &y) { return x.counted == y.counted && (!x.counted || x == y); });
+    return std::equal(
+        a.rows.begin(), a.rows.end(), b.rows.begin(), b.rows.end(), [](const Row &x, const Row &y) {
+            return x.counted == y.counted && (!x.counted || x == y);
+        });
 }
 
 void TimeRows::commitEdit()
@@ -287,7 +288,8 @@ Units TimeRows::total() const
 
 bool TimeRows::anyCounted() const
 {
-    return std::any_of(m_state.rows.begin(), m_state.rows.end(), [](const Row &r) { return r.counted; });
+    return std::any_of(
+        m_state.rows.begin(), m_state.rows.end(), [](const Row &r) { return r.counted; });
 }
 
 void TimeRows::convertFrom(Row &row, Column column)

@@ -1143,9 +1143,13 @@ void TestWindowRandom::runTrip(const UserEvent &first, Trip trip, int steps)
         for (int row = 0; row < TFormStundenwandler::RowCount; ++row)
             if (m_counted[row] == windowrules::Counted::Nothing) {
                 now.displays[row] = expected.displays[row];
-                now.displays[row + TFormStundenwandler::RowCount] = expected.displays[row + TFormStundenwandler::RowCount];
+                now.displays[row + TFormStundenwandler::RowCount] =
+                    expected.displays[row + TFormStundenwandler::RowCount];
             }
-        if (now.totals.clock.isEmpty() != expected.totals.clock.isEmpty()) { now.totals = expected.totals; now.totalsCopyable = expected.totalsCopyable; }
+        if (now.totals.clock.isEmpty() != expected.totals.clock.isEmpty()) {
+            now.totals = expected.totals;
+            now.totalsCopyable = expected.totalsCopyable;
+        }
         verifyShown(expected, now, after);
     };
 
