@@ -6,6 +6,8 @@
 #include "windowtestmain.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionFrame>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -79,6 +82,15 @@ int inkRows(const QImage &ink, qreal dpr, qreal fromX, qreal toX)
     return rows;
 }
 
+// Kvantum takes its theme from the user's configuration as it is made; the
+// themes tried besides its default one.
+const QStringList kvantumThemes {QStringLiteral("KvDark")};
+
+bool isKvantum(const QString &style)
+{
+    return style.startsWith(QLatin1String("kvantum"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 // Every style installed shows each field's and each total's widest text
@@ -89,6 +101,7 @@ class TestStyles : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -100,9 +113,35 @@ private:
     // boundaries lies, as the caret stands at each of them in turn.
     QList<qreal> boundaries(QLineEdit *edit, const QString &text);
 
+    // Chooses the Kvantum theme that styles made from now on take; an empty
+    // name for the default theme.
+    void chooseKvantumTheme(const QString &theme);
+
     WindowFixture w;
     QString m_defaultStyle;
+    // The home and configuration folders of the run, not the user's.
+    QTemporaryDir m_home;
 };
+
+void TestStyles::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral(".config"))));
+}
+
+void TestStyles::chooseKvantumTheme(const QString &theme)
+{
+    const QString folder = m_home.filePath(QStringLiteral(".config/Kvantum"));
+    QFile config(folder + QStringLiteral("/kvantum.kvconfig"));
+    if (theme.isEmpty()) {
+        QVERIFY(!config.exists() || config.remove());
+        return;
+    }
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(config.write("[General]\ntheme=" + theme.toUtf8() + '\n') > 0);
+}
 
 void TestStyles::init()
 {
@@ -118,6 +157,7 @@ void TestStyles::cleanup()
 void TestStyles::wholeTextInSight_data()
 {
     QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("theme");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("fieldText");
@@ -143,12 +183,22 @@ void TestStyles::wholeTextInSight_data()
     // designed one while open (from 9 pixels).
     const QStringList changes {
         QString(), QStringLiteral("style switched"), QStringLiteral("font grown")};
+    // Each style with its default look, and Kvantum with other themes too.
+    QList<std::pair<QString, QString>> looks;
     for (const QString &style : QStyleFactory::keys()) {
+        looks.append({style, QString()});
+        if (style.compare(QLatin1String("kvantum"), Qt::CaseInsensitive) == 0) {
+            for (const QString &theme : kvantumThemes)
+                looks.append({style, theme});
+        }
+    }
+    for (const auto &[style, theme] : looks) {
+        const QString look = theme.isEmpty() ? style : style + QLatin1Char(' ') + theme;
         for (const QString &change : changes) {
             for (const Case &c : cases)
-                QTest::addRow("%s %s %s%s", qPrintable(style), c.control, c.shown,
+                QTest::addRow("%s %s %s%s", qPrintable(look), c.control, c.shown,
                     qPrintable(change.isEmpty() ? change : QLatin1Char(' ') + change))
-                    << style << c.control << c.mask << c.fieldText << c.shown << change;
+                    << style << theme << c.control << c.mask << c.fieldText << c.shown << change;
         }
     }
 }
@@ -177,12 +227,15 @@ QList<qreal> TestStyles::boundaries(QLineEdit *edit, const QString &text)
 void TestStyles::wholeTextInSight()
 {
     QFETCH(QString, style);
+    QFETCH(QString, theme);
     QFETCH(QString, control);
     QFETCH(QString, mask);
     QFETCH(QString, fieldText);
     QFETCH(QString, shown);
     QFETCH(QString, change);
 
+    if (isKvantum(style))
+        chooseKvantumTheme(theme);
     const bool switched = change == QLatin1String("style switched");
     QApplication::setStyle(switched ? QStringLiteral("Fusion") : style);
     QVERIFY(w.open());
@@ -213,6 +266,12 @@ void TestStyles::wholeTextInSight()
     }
 
     const QRect area = textArea(edit);
+    QVERIFY2(edit->rect().contains(area),
+        qPrintable(QStringLiteral("text area %1,%2 %3 x %4 beyond the field")
+                       .arg(area.x())
+                       .arg(area.y())
+                       .arg(area.width())
+                       .arg(area.height())));
     const QList<qreal> starts = boundaries(edit, shown);
     const auto [lowest, highest] = std::minmax_element(starts.begin(), starts.end());
     QVERIFY2(*highest - *lowest < 1,
