@@ -44,6 +44,17 @@ QImage drawn(QLineEdit *edit)
     return edit->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// Whether a widget of the style's lies over the line edit. A style may lay a
+// picture of the old text over a field while the new one fades in (Oxygen,
+// for a moment after each change of text or selection); the screen shows
+// the field itself once the picture has gone.
+bool overlaid(const QLineEdit *edit)
+{
+    const QList<QWidget *> children = edit->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    return std::any_of(
+        children.begin(), children.end(), [](const QWidget *child) { return child->isVisible(); });
+}
+
 // The pixels that the text makes: the line edit drawn as it is, against the
 // same drawn with its text in the colour of its background.
 QImage inkOf(QLineEdit *edit)
@@ -176,6 +187,7 @@ void TestStyles::wholeTextInSight_data()
         {"edDecimal1", timeMask(TimeNotation::Industrial, TimeSign::Minus), "8888", "-88.88"},
         {"edNormal10", timeMask(TimeNotation::Clock, TimeSign::Plus), "", "+__:__"},
         {"edSummNormal", QString(), "", "999:59"},
+        {"edSummNormal", QString(), "", "-999:50"},
         {"edSummDecimal", QString(), "", "-999:83"},
     };
     // How the window came to its style and font: started with them, given
@@ -267,11 +279,8 @@ void TestStyles::wholeTextInSight()
 
     const QRect area = textArea(edit);
     QVERIFY2(edit->rect().contains(area),
-        qPrintable(QStringLiteral("text area %1,%2 %3 x %4 beyond the field")
-                       .arg(area.x())
-                       .arg(area.y())
-                       .arg(area.width())
-                       .arg(area.height())));
+        qPrintable(QString::asprintf("text area %d,%d %d x %d beyond the field", area.x(), area.y(),
+            area.width(), area.height())));
     const QList<qreal> starts = boundaries(edit, shown);
     const auto [lowest, highest] = std::minmax_element(starts.begin(), starts.end());
     QVERIFY2(*highest - *lowest < 1,
@@ -298,6 +307,7 @@ void TestStyles::wholeTextInSight()
     // a blank's "_" too, and a "+" keeps its upright stroke.
     if (field)
         field->setSelection(TMaskEdit::EndPos, 1);
+    TRY_VERIFY(!overlaid(edit));
     const qreal dpr = edit->devicePixelRatioF();
     const QImage ink = inkOf(edit);
     qreal x = left;
