@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionFrame>
@@ -100,6 +101,33 @@ const QStringList kvantumThemes {QStringLiteral("KvDark")};
 bool isKvantum(const QString &style)
 {
     return style.startsWith(QLatin1String("kvantum"), Qt::CaseInsensitive);
+}
+
+// Fusion leaving line edits as little room inside their frame as Kvantum's
+// KvDark theme does, 43 of 60 pixels, with no text margins to narrow: tried
+// wherever Kvantum is not installed.
+class NarrowRoomStyle : public QProxyStyle
+{
+public:
+    static inline const QString name = QStringLiteral("Fusion, narrow room");
+
+    NarrowRoomStyle() : QProxyStyle(QStringLiteral("Fusion")) { }
+
+    QRect subElementRect(
+        SubElement element, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (element == SE_LineEditContents)
+            return option->rect.adjusted(9, 3, -8, -3);
+        return QProxyStyle::subElementRect(element, option, widget);
+    }
+};
+
+void setStyle(const QString &style)
+{
+    if (style == NarrowRoomStyle::name)
+        QApplication::setStyle(new NarrowRoomStyle);
+    else
+        QApplication::setStyle(style);
 }
 
 } // namespace
@@ -196,7 +224,7 @@ void TestStyles::wholeTextInSight_data()
     const QStringList changes {
         QString(), QStringLiteral("style switched"), QStringLiteral("font grown")};
     // Each style with its default look, and Kvantum with other themes too.
-    QList<std::pair<QString, QString>> looks;
+    QList<std::pair<QString, QString>> looks {{NarrowRoomStyle::name, QString()}};
     for (const QString &style : QStyleFactory::keys()) {
         looks.append({style, QString()});
         if (style.compare(QLatin1String("kvantum"), Qt::CaseInsensitive) == 0) {
@@ -249,10 +277,10 @@ void TestStyles::wholeTextInSight()
     if (isKvantum(style))
         chooseKvantumTheme(theme);
     const bool switched = change == QLatin1String("style switched");
-    QApplication::setStyle(switched ? QStringLiteral("Fusion") : style);
+    setStyle(switched ? QStringLiteral("Fusion") : style);
     QVERIFY(w.open());
     if (switched) {
-        QApplication::setStyle(style);
+        setStyle(style);
         QCOMPARE(w.form()->style()->name(), QApplication::style()->name());
     } else if (change == QLatin1String("font grown")) {
         QFont font = w.form()->font();
@@ -260,7 +288,7 @@ void TestStyles::wholeTextInSight()
         font.setPixelSize(9);
         w.form()->setFont(font);
         // The style anew at 9 pixels: the fields take wider margins meanwhile.
-        QApplication::setStyle(style);
+        setStyle(style);
         font.setPixelSize(designed);
         w.form()->setFont(font);
     }
