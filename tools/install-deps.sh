@@ -9,8 +9,9 @@
 #          run` installs only these
 #   test   the build set and the tools of the tests: the X and Wayland test
 #          desktops, the accessibility bus, the checks of the installed files
-#          and of the Debian package, and a second widget style (Adwaita, the
-#          Qt look of GNOME) for the style test
+#          and of the Debian package, and the widget styles of the style
+#          test: Adwaita (the Qt look of GNOME), and where the release has
+#          them for Qt 6, Breeze and Oxygen (KDE's) and Kvantum
 #   PACKAGE  needed as well (lint, benchmarks, fuzzing, Orca)
 set -eu
 
@@ -33,6 +34,20 @@ test_packages="
     adwaita-qt6
 "
 
+# Widget styles for the style test that only some releases build for Qt 6
+# (Debian 13 does; Debian 12 has Breeze for Qt 5 only, the others not at
+# all). Kvantum's real package; qt6-style-kvantum only points to it.
+qt6_only_styles="kde-style-breeze kde-style-oxygen-qt6 qt-style-kvantum"
+
+# Those of `qt6_only_styles` that apt offers built for Qt 6.
+qt6_styles() {
+    for p in $qt6_only_styles; do
+        if apt-cache show --no-all-versions "$p" 2>/dev/null | grep -q '^Depends:.*libqt6widgets6'; then
+            echo "$p"
+        fi
+    done
+}
+
 usage() {
     echo "usage: $0 build|test [PACKAGE...]" >&2
     exit 2
@@ -47,30 +62,48 @@ case "$set_name" in
     *) usage ;;
 esac
 
-missing=""
-for p in $packages; do
-    status=$(dpkg-query -W -f='${db:Status-Abbrev}' "$p" 2>/dev/null || true)
-    case "$status" in
-        ii*) ;;
-        *) missing="$missing $p" ;;
-    esac
-done
+# The packages among the arguments that are not installed, each after a space.
+missing() {
+    for p in "$@"; do
+        status=$(dpkg-query -W -f='${db:Status-Abbrev}' "$p" 2>/dev/null || true)
+        case "$status" in
+            ii*) ;;
+            *) printf ' %s' "$p" ;;
+        esac
+    done
+}
 
-if [ -z "$missing" ]; then
-    exit 0
-fi
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    elif command -v sudo >/dev/null 2>&1; then
+        sudo "$@"
+    else
+        echo "Missing packages:$missing" >&2
+        echo "Run this as root, or install sudo." >&2
+        exit 1
+    fi
+}
 
-if [ "$(id -u)" -eq 0 ]; then
-    as_root=""
-elif command -v sudo >/dev/null 2>&1; then
-    as_root="sudo"
-else
-    echo "Missing packages:$missing" >&2
-    echo "Run this as root, or install sudo." >&2
-    exit 1
-fi
+install() {
+    echo "Installing missing packages:$missing"
+    # shellcheck disable=SC2086
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+}
 
-echo "Installing missing packages:$missing"
-$as_root apt-get update -qq
 # shellcheck disable=SC2086
-DEBIAN_FRONTEND=noninteractive $as_root apt-get install -y -qq --no-install-recommends $missing
+missing=$(missing $packages)
+if [ -n "$missing" ]; then
+    as_root apt-get update -qq
+    install
+fi
+
+# The styles once apt's package lists are there; the names that apt does not
+# know are no error.
+if [ "$set_name" = test ]; then
+    # shellcheck disable=SC2046
+    missing=$(missing $(qt6_styles))
+    if [ -n "$missing" ]; then
+        install
+    fi
+fi

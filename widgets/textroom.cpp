@@ -24,16 +24,59 @@ constexpr int lineEditTopGap = 1;
 // longer fit.
 constexpr int caretGap = 1;
 
-// Narrows `first` and `second` together by `shortfall`, each in proportion
-// to its size, to no less than zero.
-std::pair<int, int> narrowed(int first, int second, int shortfall)
+// One side of the text on one axis: the text margin the style asked for,
+// and the pixels between the style's room for the text and the widget's
+// edge, of which the last `frame` are the frame's.
+struct Side
+{
+    int margin;
+    int spare;
+    int frame;
+};
+
+// Splits `pixels` between two sides in proportion to `first` and `second`,
+// the odd pixel to the first.
+std::pair<int, int> shared(int pixels, int first, int second)
 {
     const int total = first + second;
-    if (shortfall <= 0 || total <= 0)
-        return {first, second};
-    const int left = std::max(0, total - shortfall);
-    const int newFirst = left * first / total;
-    return {newFirst, left - newFirst};
+    if (pixels <= 0 || total <= 0)
+        return {0, 0};
+    const int toFirst = (pixels * first + total - 1) / total;
+    return {toFirst, pixels - toFirst};
+}
+
+// The text margins of one axis, changed so that the text gets `shortfall`
+// more pixels. First the style's margins are narrowed, to no less than zero;
+// where that is not enough, the margins turn negative and the text reaches
+// past the room the style leaves, into the spare pixels beside it, and last
+// into the frame's own. Each step takes from both sides in proportion to
+// what they have; the widget's edge is the limit.
+std::pair<int, int> fitted(Side first, Side second, int shortfall)
+{
+    first.margin = std::max(0, first.margin);
+    second.margin = std::max(0, second.margin);
+    if (shortfall <= 0)
+        return {first.margin, second.margin};
+    const int margins = first.margin + second.margin;
+    if (shortfall <= margins) {
+        const auto [fromFirst, fromSecond] = shared(shortfall, first.margin, second.margin);
+        return {first.margin - fromFirst, second.margin - fromSecond};
+    }
+    int missing = shortfall - margins;
+    int newFirst = 0;
+    int newSecond = 0;
+    const int firstInside = std::max(0, first.spare - first.frame);
+    const int secondInside = std::max(0, second.spare - second.frame);
+    const std::pair<int, int> steps[] = {{firstInside, secondInside},
+        {std::max(0, first.spare) - firstInside, std::max(0, second.spare) - secondInside}};
+    for (const auto &[firstRoom, secondRoom] : steps) {
+        const int taken = std::min(missing, firstRoom + secondRoom);
+        const auto [fromFirst, fromSecond] = shared(taken, firstRoom, secondRoom);
+        newFirst -= fromFirst;
+        newSecond -= fromSecond;
+        missing -= taken;
+    }
+    return {newFirst, newSecond};
 }
 
 } // namespace
@@ -131,11 +174,17 @@ void TextRoom::fit()
         caretWidth + 2 * lineEditSideGap;
     const int neededHeight = int(std::ceil(metrics.height())) + 2 * lineEditTopGap;
 
+    // Beside the style's room: the pixels to the widget's edges, the frame's
+    // among them.
+    const QRect whole = m_edit->rect();
+    const int frame = option.lineWidth;
     const QMargins style = m_styleMargins;
-    const auto [left, right] = narrowed(
-        style.left(), style.right(), neededWidth - (room.width() - style.left() - style.right()));
-    const auto [top, bottom] = narrowed(
-        style.top(), style.bottom(), neededHeight - (room.height() - style.top() - style.bottom()));
+    const auto [left, right] = fitted({style.left(), room.left() - whole.left(), frame},
+        {style.right(), whole.right() - room.right(), frame},
+        neededWidth - (room.width() - style.left() - style.right()));
+    const auto [top, bottom] = fitted({style.top(), room.top() - whole.top(), frame},
+        {style.bottom(), whole.bottom() - room.bottom(), frame},
+        neededHeight - (room.height() - style.top() - style.bottom()));
     m_applied = QMargins(left, top, right, bottom);
     if (m_edit->textMargins() != m_applied)
         m_edit->setTextMargins(m_applied);

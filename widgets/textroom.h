@@ -8,14 +8,18 @@
 
 class QLineEdit;
 
-// Keeps a line edit's widest text inside the size it was given. A style may
-// give line edits text margins meant for taller fields than ours (Adwaita
-// keeps 8 pixels left and right of the text and 2 above and below); in a
-// 60 x 21 field the text then scrolls and loses the left half of its sign,
-// and blanks ("_") fall below the bottom. The style's margins are narrowed
-// just as far as the widest text needs, never widened and never into the
-// frame, so the style keeps its look wherever the text fits anyway. Worked
-// out again when the style, the font or the screen changes.
+// Keeps a line edit's widest text inside the size it was given, whole and
+// unscrolled. A style may give line edits text margins meant for taller
+// fields than ours (Adwaita keeps 8 pixels left and right of the text and 2
+// above and below); in a 60 x 21 field the text then scrolls and loses the
+// left half of its sign, and blanks ("_") fall below the bottom. Others set
+// no margins but leave little room inside their frame (Kvantum). The room
+// the style leaves for the text is measured; the style's margins are
+// narrowed just as far as the widest text needs, so the style keeps its look
+// wherever the text fits anyway, and where the room is too small even
+// without them, the margins turn negative and the text takes the pixels
+// beside it, the frame's last. Worked out again when the style, the font or
+// the screen changes.
 class TextRoom : public QObject
 {
     Q_OBJECT

@@ -6,14 +6,18 @@
 #include "windowtestmain.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionFrame>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -39,6 +43,17 @@ QRect textArea(QLineEdit *edit)
 QImage drawn(QLineEdit *edit)
 {
     return edit->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Whether a widget of the style's lies over the line edit. A style may lay a
+// picture of the old text over a field while the new one fades in (Oxygen,
+// for a moment after each change of text or selection); the screen shows
+// the field itself once the picture has gone.
+bool overlaid(const QLineEdit *edit)
+{
+    const QList<QWidget *> children = edit->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    return std::any_of(
+        children.begin(), children.end(), [](const QWidget *child) { return child->isVisible(); });
 }
 
 // The pixels that the text makes: the line edit drawn as it is, against the
@@ -79,6 +94,42 @@ int inkRows(const QImage &ink, qreal dpr, qreal fromX, qreal toX)
     return rows;
 }
 
+// Kvantum takes its theme from the user's configuration as it is made; the
+// themes tried besides its default one.
+const QStringList kvantumThemes {QStringLiteral("KvDark")};
+
+bool isKvantum(const QString &style)
+{
+    return style.startsWith(QLatin1String("kvantum"), Qt::CaseInsensitive);
+}
+
+// Fusion leaving line edits as little room inside their frame as Kvantum's
+// KvDark theme does, 43 of 60 pixels, with no text margins to narrow: tried
+// wherever Kvantum is not installed.
+class NarrowRoomStyle : public QProxyStyle
+{
+public:
+    static inline const QString name = QStringLiteral("Fusion, narrow room");
+
+    NarrowRoomStyle() : QProxyStyle(QStringLiteral("Fusion")) { }
+
+    QRect subElementRect(
+        SubElement element, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (element == SE_LineEditContents)
+            return option->rect.adjusted(9, 3, -8, -3);
+        return QProxyStyle::subElementRect(element, option, widget);
+    }
+};
+
+void setStyle(const QString &style)
+{
+    if (style == NarrowRoomStyle::name)
+        QApplication::setStyle(new NarrowRoomStyle);
+    else
+        QApplication::setStyle(style);
+}
+
 } // namespace
 
 // Every style installed shows each field's and each total's widest text
@@ -89,6 +140,7 @@ class TestStyles : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -100,9 +152,35 @@ private:
     // boundaries lies, as the caret stands at each of them in turn.
     QList<qreal> boundaries(QLineEdit *edit, const QString &text);
 
+    // Chooses the Kvantum theme that styles made from now on take; an empty
+    // name for the default theme.
+    void chooseKvantumTheme(const QString &theme);
+
     WindowFixture w;
     QString m_defaultStyle;
+    // The home and configuration folders of the run, not the user's.
+    QTemporaryDir m_home;
 };
+
+void TestStyles::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral(".config"))));
+}
+
+void TestStyles::chooseKvantumTheme(const QString &theme)
+{
+    const QString folder = m_home.filePath(QStringLiteral(".config/Kvantum"));
+    QFile config(folder + QStringLiteral("/kvantum.kvconfig"));
+    if (theme.isEmpty()) {
+        QVERIFY(!config.exists() || config.remove());
+        return;
+    }
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(config.write("[General]\ntheme=" + theme.toUtf8() + '\n') > 0);
+}
 
 void TestStyles::init()
 {
@@ -118,6 +196,7 @@ void TestStyles::cleanup()
 void TestStyles::wholeTextInSight_data()
 {
     QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("theme");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("fieldText");
@@ -136,6 +215,7 @@ void TestStyles::wholeTextInSight_data()
         {"edDecimal1", timeMask(TimeNotation::Industrial, TimeSign::Minus), "8888", "-88.88"},
         {"edNormal10", timeMask(TimeNotation::Clock, TimeSign::Plus), "", "+__:__"},
         {"edSummNormal", QString(), "", "999:59"},
+        {"edSummNormal", QString(), "", "-999:50"},
         {"edSummDecimal", QString(), "", "-999:83"},
     };
     // How the window came to its style and font: started with them, given
@@ -143,12 +223,22 @@ void TestStyles::wholeTextInSight_data()
     // designed one while open (from 9 pixels).
     const QStringList changes {
         QString(), QStringLiteral("style switched"), QStringLiteral("font grown")};
+    // Each style with its default look, and Kvantum with other themes too.
+    QList<std::pair<QString, QString>> looks {{NarrowRoomStyle::name, QString()}};
     for (const QString &style : QStyleFactory::keys()) {
+        looks.append({style, QString()});
+        if (style.compare(QLatin1String("kvantum"), Qt::CaseInsensitive) == 0) {
+            for (const QString &theme : kvantumThemes)
+                looks.append({style, theme});
+        }
+    }
+    for (const auto &[style, theme] : looks) {
+        const QString look = theme.isEmpty() ? style : style + QLatin1Char(' ') + theme;
         for (const QString &change : changes) {
             for (const Case &c : cases)
-                QTest::addRow("%s %s %s%s", qPrintable(style), c.control, c.shown,
+                QTest::addRow("%s %s %s%s", qPrintable(look), c.control, c.shown,
                     qPrintable(change.isEmpty() ? change : QLatin1Char(' ') + change))
-                    << style << c.control << c.mask << c.fieldText << c.shown << change;
+                    << style << theme << c.control << c.mask << c.fieldText << c.shown << change;
         }
     }
 }
@@ -177,17 +267,20 @@ QList<qreal> TestStyles::boundaries(QLineEdit *edit, const QString &text)
 void TestStyles::wholeTextInSight()
 {
     QFETCH(QString, style);
+    QFETCH(QString, theme);
     QFETCH(QString, control);
     QFETCH(QString, mask);
     QFETCH(QString, fieldText);
     QFETCH(QString, shown);
     QFETCH(QString, change);
 
+    if (isKvantum(style))
+        chooseKvantumTheme(theme);
     const bool switched = change == QLatin1String("style switched");
-    QApplication::setStyle(switched ? QStringLiteral("Fusion") : style);
+    setStyle(switched ? QStringLiteral("Fusion") : style);
     QVERIFY(w.open());
     if (switched) {
-        QApplication::setStyle(style);
+        setStyle(style);
         QCOMPARE(w.form()->style()->name(), QApplication::style()->name());
     } else if (change == QLatin1String("font grown")) {
         QFont font = w.form()->font();
@@ -195,7 +288,7 @@ void TestStyles::wholeTextInSight()
         font.setPixelSize(9);
         w.form()->setFont(font);
         // The style anew at 9 pixels: the fields take wider margins meanwhile.
-        QApplication::setStyle(style);
+        setStyle(style);
         font.setPixelSize(designed);
         w.form()->setFont(font);
     }
@@ -213,6 +306,9 @@ void TestStyles::wholeTextInSight()
     }
 
     const QRect area = textArea(edit);
+    QVERIFY2(edit->rect().contains(area),
+        qPrintable(QString::asprintf("text area %d,%d %d x %d beyond the field", area.x(), area.y(),
+            area.width(), area.height())));
     const QList<qreal> starts = boundaries(edit, shown);
     const auto [lowest, highest] = std::minmax_element(starts.begin(), starts.end());
     QVERIFY2(*highest - *lowest < 1,
@@ -239,6 +335,7 @@ void TestStyles::wholeTextInSight()
     // a blank's "_" too, and a "+" keeps its upright stroke.
     if (field)
         field->setSelection(TMaskEdit::EndPos, 1);
+    TRY_VERIFY(!overlaid(edit));
     const qreal dpr = edit->devicePixelRatioF();
     const QImage ink = inkOf(edit);
     qreal x = left;
