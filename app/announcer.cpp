@@ -86,8 +86,8 @@ void Announcer::announce(QWidget *field, const QString &message)
     // inside its handler, the key's caret event would follow and replace
     // the message on a braille display.
     m_posted = true;
-    QMetaObject::invokeMethod(
-        m_notification, [this] { showNotification(); }, Qt::QueuedConnection);
+    const auto show = [this] { showNotification(); };
+    QMetaObject::invokeMethod(m_notification, show, Qt::QueuedConnection);
 #endif
 }
 

@@ -1018,10 +1018,10 @@ void TestWindowRandom::sendInTrip(
     const QWidget *focus = m_form->focusWidget();
     QVERIFY2(fieldIndex(focus) >= 0 || focus == m_clear || focus == m_close,
         qPrintable(failed.arg(QStringLiteral("the focus went to %1").arg(describe(focus)))));
-    if (const int index = fieldIndex(focus); index >= 0)
-        QVERIFY2(!m_fields[index]->canUndo(),
-            qPrintable(failed.arg(QStringLiteral("%1 has a change to take back")
-                                      .arg(m_fields[index]->objectName()))));
+    if (const int index = fieldIndex(focus); index >= 0) {
+        const QString changed = m_fields[index]->objectName() + QStringLiteral(" has a change");
+        QVERIFY2(!m_fields[index]->canUndo(), qPrintable(failed.arg(changed)));
+    }
     verifyFields();
 }
 
