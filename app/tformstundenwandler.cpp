@@ -615,12 +615,14 @@ void TFormStundenwandler::showHistoryStep(const StepInfo &step, const QString &v
     updateSumm();
 
     const std::optional<FieldRef> target = step.field ? step.field : focusedField();
-    TMaskEdit *field = target ? fieldAt(target->row, target->column) : nullptr;
-    if (field && !field->hasFocus()) {
+    TMaskEdit *field = nullptr;
+    if (target) {
+        field = fieldAt(target->row, target->column);
         // Entering it starts the next change there.
-        field->setFocus(Qt::OtherFocusReason);
-    } else if (field) {
-        m_rows.enter(target->row, target->column);
+        if (field->hasFocus())
+            m_rows.enter(target->row, target->column);
+        else
+            field->setFocus(Qt::OtherFocusReason);
     }
     updateHistoryCommands();
 
