@@ -412,11 +412,9 @@ void TFormStundenwandler::pasteUndone(TMaskEdit *field)
     for (int row = 0; row < RowCount; ++row)
         showRow(row);
     updateSumm();
-    const Column column = columnOf(field);
-    announce(field,
-        QStringLiteral("Rückgängig: Einfügen. Summe: ") +
-            spokenTime((column == Column::Clock ? edSummNormal : edSummDecimal)->text(),
-                notationOf(column)));
+    if (Announcer::listening())
+        announce(
+            field, QStringLiteral("Rückgängig: Einfügen. Summe: ") + spokenTotal(columnOf(field)));
 }
 
 void TFormStundenwandler::fieldUndone(TMaskEdit *field)
@@ -439,12 +437,17 @@ void TFormStundenwandler::announceResult(int row, TMaskEdit *field) const
         return;
     const bool toClock = columnOf(field) == Column::Industrial;
     const TMaskEdit *other = fieldAt(row, toClock ? Column::Clock : Column::Industrial);
-    const TimeNotation notation = toClock ? TimeNotation::Clock : TimeNotation::Industrial;
-    const QLineEdit *total = toClock ? edSummNormal : edSummDecimal;
+    const Column column = toClock ? Column::Clock : Column::Industrial;
     announce(field,
         other->accessibleName() + QStringLiteral(": ") +
-            spokenTime(other->displayText(), notation) + QStringLiteral(". Summe: ") +
-            spokenTime(total->text(), notation));
+            spokenTime(other->displayText(), notationOf(column)) + QStringLiteral(". Summe: ") +
+            spokenTotal(column));
+}
+
+QString TFormStundenwandler::spokenTotal(Column column) const
+{
+    const QLineEdit *total = column == Column::Clock ? edSummNormal : edSummDecimal;
+    return spokenTime(total->text(), notationOf(column));
 }
 
 void TFormStundenwandler::announce(TMaskEdit *field, const QString &message) const
@@ -501,12 +504,10 @@ void TFormStundenwandler::showPastedRows(
 
     if (!Announcer::listening())
         return;
-    const TimeNotation notation = notationOf(column);
-    const QLineEdit *total = column == Column::Clock ? edSummNormal : edSummDecimal;
     announce(field,
         (pastedRows == 1 ? QStringLiteral("1 Zeile eingefügt")
                          : QStringLiteral("%1 Zeilen eingefügt").arg(pastedRows)) +
-            QStringLiteral(". Summe: ") + spokenTime(total->text(), notation));
+            QStringLiteral(". Summe: ") + spokenTotal(column));
 }
 
 void TFormStundenwandler::edNormalKeyUp(int row)
@@ -626,11 +627,12 @@ void TFormStundenwandler::showHistoryStep(const StepInfo &step, const QString &v
     }
     updateHistoryCommands();
 
+    if (!Announcer::listening())
+        return;
     const Column column = target ? target->column : Column::Industrial;
     announce(field ? field : fieldAt(0, Column::Clock),
         verb + QStringLiteral(": ") + stepName(step) + QStringLiteral(". Summe: ") +
-            spokenTime((column == Column::Clock ? edSummNormal : edSummDecimal)->text(),
-                notationOf(column)));
+            spokenTotal(column));
 }
 
 void TFormStundenwandler::updateHistoryCommands()

@@ -103,6 +103,8 @@ private:
     // tells screen readers how many rows it filled.
     void showPastedRows(TMaskEdit *field, int firstRow, Column column, std::size_t pastedRows);
     void announce(TMaskEdit *field, const QString &message) const;
+    // A total in words, in the notation of `column`.
+    QString spokenTotal(Column column) const;
 
     // Handlers.
     // A key released in the clock or industrial field of `row` (0 to 9)

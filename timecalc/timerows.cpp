@@ -222,33 +222,29 @@ void TimeRows::pushStep(StepInfo info, const State &before)
 
 std::optional<TimeRows::StepInfo> TimeRows::undoStep()
 {
-    commitEdit();
-    m_beforePaste.reset();
-    if (m_undo.empty())
-        return std::nullopt;
-    Step step = std::move(m_undo.back());
-    m_undo.pop_back();
-    m_state = step.before;
-    m_committed = m_state;
-    const StepInfo info = step.info;
-    m_redo.push_back(std::move(step));
-    return info;
+    return moveStep(m_undo, m_redo, &Step::before);
 }
 
 std::optional<TimeRows::StepInfo> TimeRows::redoStep()
 {
+    return moveStep(m_redo, m_undo, &Step::after);
+}
+
+std::optional<TimeRows::StepInfo> TimeRows::moveStep(
+    std::deque<Step> &from, std::deque<Step> &to, State Step::*shown)
+{
     commitEdit();
     m_beforePaste.reset();
-    if (m_redo.empty())
+    if (from.empty())
         return std::nullopt;
-    Step step = std::move(m_redo.back());
-    m_redo.pop_back();
-    m_state = step.after;
+    Step step = std::move(from.back());
+    from.pop_back();
+    m_state = step.*shown;
     m_committed = m_state;
     const StepInfo info = step.info;
-    m_undo.push_back(std::move(step));
-    if (m_undo.size() > HistoryLimit)
-        m_undo.pop_front();
+    to.push_back(std::move(step));
+    if (to.size() > HistoryLimit)
+        to.pop_front();
     return info;
 }
 

@@ -197,6 +197,10 @@ private:
     // The change in progress becomes a step.
     void commitEdit();
     void pushStep(StepInfo info, const State &before);
+    // Takes the newest step of `from`, shows the rows as `shown` of it has
+    // them and keeps the step on `to`: undo and redo alike.
+    std::optional<StepInfo> moveStep(
+        std::deque<Step> &from, std::deque<Step> &to, State Step::*shown);
     // A change that alters no value the rows count (the conversion of a
     // blank row, the totals shown) becomes part of what is committed.
     void absorbChange();
